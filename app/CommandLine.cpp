@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: ballmerge [--headless] [--seconds N] [--data-dir DIR] [--seed S]\n"
+         "                 [--log-level info|warning|error] [--help]\n"
+         "  --headless        run without a window, stepping frames of 1/60 s of game time back to back\n"
+         "  --seconds N       quit cleanly after N seconds of game time\n"
+         "  --data-dir DIR    persistent data directory (default ~/.local/share/ballmerge)\n"
+         "  --seed S          seed of the random generator (default 1)\n"
+         "  --log-level L     lowest level written to the terminal: info, warning or error\n"
+         "  --help            show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  o.dataDir = engine::Application::DefaultDataPath();
+  auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--seconds") {
+      auto v = value();
+      double seconds = 0;
+      if (!v || !parseNumber(*v, seconds) || !std::isfinite(seconds) || seconds < 0)
+        return fail(fmt::format("--seconds needs a number of seconds >= 0, got '{0}'", v.value_or("")));
+      o.seconds = seconds;
+    } else if (flag == "--data-dir") {
+      auto v = value();
+      if (!v || v->empty()) return fail("--data-dir needs a directory");
+      o.dataDir = *v;
+    } else if (flag == "--seed") {
+      auto v = value();
+      if (!v || !parseNumber(*v, o.seed))
+        return fail(fmt::format("--seed needs a non-negative integer, got '{0}'", v.value_or("")));
+    } else if (flag == "--log-level") {
+      auto v = value();
+      if (v == "info")
+        o.logLevel = engine::LogLevel::Info;
+      else if (v == "warning")
+        o.logLevel = engine::LogLevel::Warning;
+      else if (v == "error")
+        o.logLevel = engine::LogLevel::Error;
+      else
+        return fail(fmt::format("--log-level needs info, warning or error, got '{0}'", v.value_or("")));
+    } else {
+      return fail(fmt::format("unknown flag '{0}'", flag));
+    }
+  }
+  return {o, {}};
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::optional<double> seconds;  // quit after this much game time
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 1;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // one line naming the flag, when options is absent
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

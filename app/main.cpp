@@ -1,0 +1,70 @@
+// ballmerge: the game, in a window or headless.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "engine/backend/Window.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+int runHeadless(const app::Options& options) {
+  app::Session session(options, std::make_unique<engine::ManualClock>());
+  while (!session.Finished()) session.engine().Step(kHeadlessFrame);
+  std::cout << session.SummaryJson() << std::endl;
+  return 0;
+}
+
+int runWindow(const app::Options& options) {
+  auto window = engine::backend::Window::Open({});
+  if (!window) {
+    std::cerr << "ballmerge: no display to open a window on. Run headless with --headless, "
+                 "or under a virtual display: xvfb-run -a build/ballmerge\n";
+    return 1;
+  }
+  auto clock = std::make_unique<engine::SteadyClock>();
+  const engine::SteadyClock& wall = *clock;
+  app::Session session(options, std::move(clock));
+  double last = wall.Now();
+  while (!session.Finished() && window->PollEvents(session.engine())) {
+    const double now = wall.Now();
+    window->Clear(0.62f, 0.80f, 0.95f);
+    session.engine().Step(now - last);
+    last = now;
+    window->Present();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = app::ParseCommandLine({argv + 1, argv + argc});
+  if (!parsed.options) {
+    std::cerr << "ballmerge: " << parsed.error << "\n" << app::Usage();
+    return 2;
+  }
+  const app::Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << app::Usage();
+    return 0;
+  }
+  engine::Debug::SetLevel(options.logLevel);
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    std::cerr << "ballmerge: --data-dir " << options.dataDir << " cannot be created: " << ec.message()
+              << "\n";
+    return 2;
+  }
+  try {
+    return options.headless ? runHeadless(options) : runWindow(options);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e);
+    return 1;
+  }
+}

@@ -1,0 +1,46 @@
+# Warnings and sanitizers for our own targets, and helpers that keep the per-folder CMake files short.
+add_library(ballmerge_options INTERFACE)
+target_compile_options(ballmerge_options INTERFACE -Wall -Wextra)
+target_include_directories(ballmerge_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(ballmerge_options INTERFACE
+  BALLMERGE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  BALLMERGE_VERSION="${PROJECT_VERSION}")
+if(BALLMERGE_SANITIZE STREQUAL "address")
+  target_compile_options(ballmerge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ballmerge_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(ballmerge_options INTERFACE BALLMERGE_SANITIZED=1)
+elseif(BALLMERGE_SANITIZE STREQUAL "thread")
+  target_compile_options(ballmerge_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ballmerge_options INTERFACE -fsanitize=thread)
+  target_compile_definitions(ballmerge_options INTERFACE BALLMERGE_SANITIZED=1)
+endif()
+
+# ballmerge_layer(NAME DIRS <folders> DEPS <targets>): a static library of every .cpp in the folders (recursive).
+# A layer whose folders hold no sources yet is an interface target, so later work can fill it in.
+function(ballmerge_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS L_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ballmerge_options ${L_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ballmerge_options ${L_DEPS})
+  endif()
+endfunction()
+
+# ballmerge_tests(NAME DIR LABELS <labels> DEPS <libs>): one GoogleTest binary for a test folder.
+function(ballmerge_tests name dir)
+  cmake_parse_arguments(T "" "" "LABELS;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

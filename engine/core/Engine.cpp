@@ -1,0 +1,297 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+unsigned long waitSerial = 0;
+
+}  // namespace
+
+namespace routine_detail {
+double ScaledTime() {
+  return Engine::Current().time().time;
+}
+double RealTime() {
+  return Engine::Current().clock().Now();
+}
+long FrameCount() {
+  return Engine::Current().time().frameCount;
+}
+unsigned long NextWaitSerial() {
+  return ++waitSerial;
+}
+}  // namespace routine_detail
+
+Engine::Engine(EngineOptions options) : clock_(std::move(options.clock)) {
+  if (!clock_) clock_ = std::make_unique<ManualClock>();
+  time_.fixedDeltaTime = options.fixedDeltaTime;
+  Random::InitState(options.seed);
+  Debug::MarkMainThread();
+  Input::Reset();
+  previous_ = current;
+  current = this;
+}
+
+Engine::~Engine() {
+  std::vector<GameObject*> all;
+  for (auto& o : objects_)
+    if (!o->transform().parent()) CollectSubtree(*o, all);
+  DestroyNow(all, {});
+  objects_.clear();
+  modules_.clear();
+  current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
+
+GameObject& Engine::CreateGameObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return *objects_.back();
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy() && o->name() == name && !o->IsDestroyPending()) return o.get();
+  return nullptr;
+}
+
+void Engine::RegisterComponent(Component& c, std::uint32_t callbacks) {
+  c.callbacks_ = callbacks;
+  if (callbacks & kCallFixedUpdate) fixedList_.push_back(&c);
+  if (callbacks & kCallUpdate) updateList_.push_back(&c);
+  if (callbacks & kCallLateUpdate) lateList_.push_back(&c);
+}
+
+void Engine::ActivateComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_ || c.IsDestroyPending() || !c.gameObject().activeInHierarchy()) return;
+  }
+  if (!c.enabled_) return;
+  c.OnEnable();
+  if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void Engine::DeactivateComponent(Component& c) {
+  if (c.awoken_ && c.enabled_) c.OnDisable();
+}
+
+void Engine::RunStarts() {
+  // Components made during a Start start in the same pass, before any Update sees them.
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+}
+
+void Engine::RunList(std::vector<Component*>& list, void (Component::*callback)()) {
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+    (c->*callback)();
+  }
+}
+
+void Engine::Step(double realDelta) {
+  inFrame_ = true;
+  clock_->OnFrame(realDelta);
+  auto& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = static_cast<float>(std::min<double>(std::max(realDelta, 0.0), t.maximumDeltaTime));
+  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.time += t.deltaTime;
+
+  Debug::DeliverPending();
+  Input::BeginFrame();
+  for (auto& m : modules_) m->BeginFrame();
+  RunStarts();
+
+  fixedAccumulator_ += t.deltaTime;
+  while (t.fixedDeltaTime > 0 && fixedAccumulator_ >= t.fixedDeltaTime - 1e-9) {
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    RunList(fixedList_, &Component::FixedUpdate);
+    for (auto& m : modules_) m->FixedStep(t.fixedDeltaTime);
+    t.inFixedStep = false;
+  }
+
+  RunList(updateList_, &Component::Update);
+  routines_.ResumeFrameWaits();
+  for (auto& m : modules_) m->AfterRoutines();
+  RunList(lateList_, &Component::LateUpdate);
+  for (auto& m : modules_) m->Render();
+  routines_.ResumeEndOfFrameWaits();
+  for (auto& m : modules_) m->EndFrame();
+  ProcessDestroyQueue();
+  routines_.Sweep();
+  inFrame_ = false;
+  if (!pendingScene_.empty()) DoLoadScene(std::exchange(pendingScene_, {}));
+}
+
+void Engine::StepFrames(int frames, double realDelta) {
+  for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+void Engine::StepSeconds(double seconds, double realDelta) {
+  const int frames = static_cast<int>(seconds / realDelta + 0.5);
+  StepFrames(frames, realDelta);
+}
+
+void Engine::Destroy(Object& object) {
+  if (object.IsDestroyPending()) return;
+  if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*go, subtree);
+    for (GameObject* o : subtree) {
+      o->MarkDestroyPending();
+      for (auto& c : o->components()) c->MarkDestroyPending();
+    }
+  } else if (dynamic_cast<Transform*>(&object)) {
+    Debug::LogWarning("Destroying a transform is not allowed; destroy its object instead");
+    return;
+  } else {
+    object.MarkDestroyPending();
+  }
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::DestroyImmediate(Object& object) {
+  if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*go, subtree);
+    DestroyNow(subtree, {});
+  } else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c)) {
+    DestroyNow({}, {c});
+  }
+}
+
+void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Engine::ProcessDestroyQueue() {
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    for (const auto& ref : std::exchange(destroyQueue_, {})) {
+      Object* o = ref.get();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        CollectSubtree(*go, objects);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        components.push_back(c);
+    }
+    DestroyNow(std::move(objects), std::move(components));
+  }
+}
+
+void Engine::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components) {
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+  auto finish = [this](Component& c) {
+    if (c.destroyed_) return;
+    if (c.awoken_ && c.enabled_ && c.gameObject_->activeInHierarchy()) c.OnDisable();
+    if (c.awoken_) c.OnDestroy();
+    routines_.StopAll(c);
+    c.destroyed_ = true;
+    listsDirty_ = true;
+  };
+  for (Component* c : components) finish(*c);
+  for (GameObject* o : objects)
+    for (auto& c : o->components()) finish(*c);
+
+  auto dropDestroyed = [](std::vector<Component*>& list) {
+    std::erase_if(list, [](Component* c) { return c->destroyed_; });
+  };
+  dropDestroyed(pendingStart_);
+  dropDestroyed(fixedList_);
+  dropDestroyed(updateList_);
+  dropDestroyed(lateList_);
+  listsDirty_ = false;
+
+  std::vector<GameObject*> owners;
+  for (Component* c : components) owners.push_back(&c->gameObject());
+  for (GameObject* owner : owners)
+    if (!std::binary_search(objects.begin(), objects.end(), owner)) owner->RemoveDestroyedComponents();
+
+  if (objects.empty()) return;
+  for (GameObject* o : objects)
+    if (Transform* parent = o->transform().parent();
+        parent && !std::binary_search(objects.begin(), objects.end(), &parent->gameObject()))
+      o->transform().SetParent(nullptr, true);
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+    return std::binary_search(objects.begin(), objects.end(), o.get());
+  });
+}
+
+void Engine::RegisterScene(std::string name, std::function<void()> build) {
+  scenes_[std::move(name)] = build;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  if (inFrame_)
+    pendingScene_ = name;  // objects may be running callbacks: switch once the frame is over
+  else
+    DoLoadScene(std::string(name));
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->dontDestroyOnLoad()) CollectSubtree(*o, doomed);
+  DestroyNow(doomed, {});
+  activeScene_ = name;
+  if (const auto it = scenes_.find(name); it != scenes_.end()) {
+    it->second();
+  } else {
+    Debug::LogError(fmt::format("Scene '{0}' is not registered", name));
+  }
+  sceneLoaded_.Invoke(name);
+}
+
+template <class Fn>
+void Engine::ForEachComponent(Fn fn) {
+  std::vector<Ref<Component>> all;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy())
+      for (auto& c : o->components())
+        if (c->awoken_ && c->enabled_) all.emplace_back(c.get());
+  for (auto& ref : all)
+    if (Component* c = ref.get()) fn(*c);
+}
+
+void Engine::SetFocus(bool focused) {
+  Application::SetFocused(focused);
+  Application::focusChanged().Invoke(focused);
+  ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::SetPaused(bool paused) {
+  ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+}  // namespace engine

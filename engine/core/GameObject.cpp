@@ -1,0 +1,69 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject& GameObject::Create(std::string name) {
+  return Engine::Current().CreateGameObject(std::move(name));
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  return Engine::Current().Find(name);
+}
+
+GameObject::GameObject(Engine& engine, std::string name) : Object(std::move(name)), engine_(&engine) {
+  auto transform = std::make_unique<Transform>();
+  transform_ = transform.get();
+  Attach(std::move(transform), 0);
+}
+
+GameObject::~GameObject() {
+  // Components go first, the transform (index 0) last, so a component may still read its pose on the way out.
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t callbacks) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  components_.push_back(std::move(component));
+  engine_->RegisterComponent(c, callbacks);
+  if (activeInHierarchy_) engine_->ActivateComponent(c);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  const bool was = activeInHierarchy_;
+  const Transform* parent = transform_->parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (was != activeInHierarchy_) ApplyActivity(was);
+  for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::ApplyActivity(bool wasActive) {
+  // Index loop: callbacks may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.destroyed_) continue;
+    if (!wasActive && activeInHierarchy_) {
+      engine_->ActivateComponent(c);
+    } else if (wasActive && !activeInHierarchy_) {
+      engine_->DeactivateComponent(c);
+    }
+    if (!activeInHierarchy_) engine_->routines().StopAll(c);
+  }
+}
+
+void GameObject::RemoveDestroyedComponents() {
+  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+}
+
+}  // namespace engine

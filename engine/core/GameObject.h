@@ -1,0 +1,120 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+class GameObject : public Object {
+ public:
+  // Creates an empty object at the root of the live scene.
+  static GameObject& Create(std::string name = "GameObject");
+  // The first active object with this name in the live scene, or null.
+  static GameObject* Find(std::string_view name);
+
+  ~GameObject() override;
+
+  Transform& transform() const { return *transform_; }
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T& component = *owned;
+    Attach(std::move(owned), Component::OverriddenCallbacks<T>());
+    return component;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
+    return found;
+  }
+
+  // Searches this object, then its children depth first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+  void MarkDontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Engine internals.
+  explicit GameObject(Engine& engine, std::string name);
+  Engine& engine() const { return *engine_; }
+  void RefreshActiveInHierarchy();
+  void RemoveDestroyedComponents();
+
+ private:
+  void Attach(std::unique_ptr<Component> component, std::uint32_t callbacks);
+  void ApplyActivity(bool wasActive);
+
+  Engine* engine_;
+  Transform* transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool dontDestroyOnLoad_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (int i = 0; i < transform_->childCount(); ++i)
+    if (auto* t = transform_->GetChild(i)->gameObject().template GetComponentInChildren<T>(includeInactive))
+      return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy_) return found;
+  auto own = GetComponents<T>();
+  found.insert(found.end(), own.begin(), own.end());
+  for (int i = 0; i < transform_->childCount(); ++i) {
+    auto more = transform_->GetChild(i)->gameObject().template GetComponentsInChildren<T>(includeInactive);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+// Quaternion of Euler angles in degrees, applied z, then x, then y.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+// Euler angles in degrees (each in [0, 360)) of a rotation, in the same convention.
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const glm::vec3& e) { localRotation_ = EulerToQuat(e); }
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+  glm::vec3 lossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetEulerAngles(const glm::vec3& e) { SetRotation(EulerToQuat(e)); }
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+
+  void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+  void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+  void Translate(const glm::vec3& offset, Space space = Space::Self);
+
+  Transform* parent() const { return parent_; }
+  // With worldPositionStays the world pose is kept; otherwise the local pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(index); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or a path "a/b/c".
+  Transform* Find(std::string_view path) const;
+  Transform& root();
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+
+ private:
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine
