@@ -11,6 +11,8 @@ find_package(Bullet REQUIRED)
 find_package(Freetype REQUIRED)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian ships cpp-httplib compiled: link the library and use its feature flags, which change class layouts.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb REQUIRED)
 
 add_library(bullet_deps INTERFACE)
@@ -19,7 +21,7 @@ target_link_libraries(bullet_deps INTERFACE ${BULLET_LIBRARIES})
 
 add_library(httplib_deps INTERFACE)
 target_include_directories(httplib_deps SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(httplib_deps INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_link_libraries(httplib_deps INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 
 add_library(stb_deps INTERFACE)
 target_include_directories(stb_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR})
