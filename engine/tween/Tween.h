@@ -80,9 +80,14 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool inSequence() const { return inSequence_; }
   void MarkInSequence() { inSequence_ = true; }
   bool targetDied() const { return hasTarget_ && !target_; }
+  // True if this tween, or for a sequence any tween inside it, animates `target`.
+  virtual bool Targets(const Object& target) const { return target_.get() == &target; }
 
  protected:
   Tween(Ref<Object> target, float duration);
+  void SetDuration(float seconds) { duration_ = seconds; }
+  // Called when a restart loop begins again (a sequence rewinds its children here).
+  virtual void OnLoopRestart() {}
   // Called once, when the tween starts running: capture the start value here.
   virtual void Begin() {}
   // Apply eased progress p (0 → start value, 1 → end value; may overshoot).
@@ -101,6 +106,16 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::optional<int> id_;
   std::function<void()> onComplete_;
   bool begun_ = false, completed_ = false, killed_ = false, inSequence_ = false;
+  bool completeFired_ = false;
+  long long lastLoop_ = -1;    // loop last drawn; -1 before the first
+  float lastElapsed_ = -1.0f;  // last position GoTo was given (sequences step back in yoyo)
+
+  friend class Sequence;
+  void Render(float local);  // draw at `local` seconds past the delay, loops applied
+  void ApplyFraction(float f);
+  float FinalFraction() const;
+  void FinishOnce();  // completion: OnComplete once
+  void Rewind();      // back to before the start, keeping the captured start value
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -112,25 +127,31 @@ class Sequence : public Tween {
   Sequence();
   Sequence& Append(TweenPtr tween);
   Sequence& Insert(float atTime, TweenPtr tween);
+  // For chains: seq->Append(Tweens::Move(t, to, 1)->SetEase(Ease::OutBack)).
+  Sequence& Append(Tween& tween) { return Append(tween.shared_from_this()); }
+  Sequence& Insert(float atTime, Tween& tween) { return Insert(atTime, tween.shared_from_this()); }
   Sequence& InsertCallback(float atTime, std::function<void()> callback);
   Sequence& AppendCallback(std::function<void()> callback);
   Sequence& AppendInterval(float seconds);
+  bool Targets(const Object& target) const override;
 
  protected:
+  void Begin() override;
   void Apply(float p) override;
   void End() override;
+  void OnLoopRestart() override;
 
  private:
   struct Item {
     float start;
-    TweenPtr tween;
-    std::function<void()> callback;
-    bool fired = false;
+    TweenPtr tween;                  // or
+    std::function<void()> callback;  // or neither: an interval that only extends the length
   };
   float Length() const;
   void AdvanceTo(float elapsed);
+  void Add(float atTime, TweenPtr tween, std::function<void()> callback);
   std::vector<Item> items_;
-  float appendAt_ = 0.0f;
+  float position_ = -1.0f;  // timeline position last advanced to; -1 before the start
 };
 
 using SequencePtr = std::shared_ptr<Sequence>;
