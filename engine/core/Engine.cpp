@@ -125,7 +125,8 @@ void Engine::Step(double realDelta) {
 
   Debug::DeliverPending();
   Input::BeginFrame();
-  for (auto& m : modules_) m->BeginFrame();
+  // By index: a module may be added from inside another's callback (the first tween made in a contact).
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame();
   RunStarts();
 
   fixedAccumulator_ += t.deltaTime;
@@ -134,17 +135,17 @@ void Engine::Step(double realDelta) {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     RunList(fixedList_, &Component::FixedUpdate);
-    for (auto& m : modules_) m->FixedStep(t.fixedDeltaTime);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
 
   RunList(updateList_, &Component::Update);
   routines_.ResumeFrameWaits();
-  for (auto& m : modules_) m->AfterRoutines();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterRoutines();
   RunList(lateList_, &Component::LateUpdate);
-  for (auto& m : modules_) m->Render();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
-  for (auto& m : modules_) m->EndFrame();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
   ProcessDestroyQueue();
   routines_.Sweep();
   inFrame_ = false;

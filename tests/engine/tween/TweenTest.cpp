@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/EngineModule.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -154,6 +155,27 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
   Advance(0.5);
   EXPECT_EQ(other.position().x, victimX);
   EXPECT_FLOAT_EQ(t.position().y, 3.0f);
+}
+
+// Stands in for physics: its contact callbacks run inside the engine's pass over the modules.
+class TweeningModule : public engine::EngineModule {
+ public:
+  explicit TweeningModule(engine::Transform& t) : t_(t) {}
+  void FixedStep(float) override {
+    if (!made_) Tweens::Scale(t_, 2.0f, 0.0f);
+    made_ = true;
+  }
+
+ private:
+  engine::Transform& t_;
+  bool made_ = false;
+};
+
+TEST_F(TweenTest, FirstTweenMadeInsideAnotherModulesCallbackRuns) {
+  engine().AddModule<TweeningModule>(t);
+  engine().AddModule<engine::EngineModule>();  // one after it, so the pass goes on past the addition
+  StepFrames(2, kFrame);
+  EXPECT_EQ(t.localScale(), glm::vec3(2.0f));
 }
 
 }  // namespace
