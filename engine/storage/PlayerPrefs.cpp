@@ -1,0 +1,282 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite";
+
+// The value column has no declared type, so SQLite keeps each value's storage class: INTEGER for SetInt,
+// REAL for SetFloat, TEXT for SetString. That class is the value's type. A NaN float is stored as NULL
+// (SQLite's own conversion), which only SetFloat can produce and GetFloat reads back as NaN.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+struct Store {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  bool open = false;  // tried for dataDir, with db or in memory
+  bool inMemory = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path file;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  // Filled under the lock, logged after it is released: a log handler may read settings.
+  std::vector<std::string> errors;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+void closeStore(Store& s) {
+  for (sqlite3_stmt** stmt : {&s.get, &s.upsert, &s.remove, &s.removeAll}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (s.db) sqlite3_close(s.db);
+  s.db = nullptr;
+  s.open = false;
+  s.inMemory = false;
+  s.file.clear();
+}
+
+// Opens `path` with the journal settings and prepared statements; on failure returns the reason.
+std::optional<std::string> openDatabase(Store& s, const std::string& path, bool wal) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
+    std::string reason = s.db ? sqlite3_errmsg(s.db) : "out of memory";
+    sqlite3_close(s.db);
+    s.db = nullptr;
+    return reason;
+  }
+  sqlite3_busy_timeout(s.db, 2000);
+  const std::string setup =
+      std::string(wal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; " : "") + kSchema;
+  bool ok = sqlite3_exec(s.db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+    ok = ok && sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+  };
+  prepare("SELECT value FROM prefs WHERE key = ?1", &s.get);
+  prepare(
+      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      &s.upsert);
+  prepare("DELETE FROM prefs WHERE key = ?1", &s.remove);
+  prepare("DELETE FROM prefs", &s.removeAll);
+  if (ok) return std::nullopt;
+  std::string reason = sqlite3_errmsg(s.db);
+  for (sqlite3_stmt** stmt : {&s.get, &s.upsert, &s.remove, &s.removeAll}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close(s.db);
+  s.db = nullptr;
+  return reason;
+}
+
+void openFor(Store& s, const std::filesystem::path& dataDir) {
+  s.dataDir = dataDir;
+  s.open = true;
+  const std::filesystem::path file = dataDir / kFileName;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  std::optional<std::string> failure = openDatabase(s, file.string(), true);
+  if (!failure) {
+    s.file = file;
+    return;
+  }
+  s.errors.push_back(
+      fmt::format("PlayerPrefs: cannot open {0} ({1}); settings are kept in memory for this session",
+                  file.string(), *failure));
+  s.inMemory = true;
+  if (auto memoryFailure = openDatabase(s, ":memory:", false))
+    s.errors.push_back(fmt::format("PlayerPrefs: no in-memory store either ({0})", *memoryFailure));
+}
+
+// The store for the current data directory, opened on first use and reopened when the directory moves.
+Store& ready(Store& s) {
+  std::filesystem::path dataDir = Application::persistentDataPath();
+  if (s.open && dataDir == s.dataDir) return s;
+  closeStore(s);
+  openFor(s, dataDir);
+  return s;
+}
+
+// Runs `fn` on the ready store under its lock, then logs what went wrong.
+template <class Fn>
+auto withStore(Fn fn) {
+  Store& s = store();
+  std::vector<std::string> errors;
+  const auto flush = [&] { errors.swap(s.errors); };
+  if constexpr (std::is_void_v<decltype(fn(s))>) {
+    {
+      std::lock_guard lock(s.mutex);
+      fn(ready(s));
+      flush();
+    }
+    for (const auto& e : errors) Debug::LogError(e);
+  } else {
+    std::optional<decltype(fn(s))> result;
+    {
+      std::lock_guard lock(s.mutex);
+      result.emplace(fn(ready(s)));
+      flush();
+    }
+    for (const auto& e : errors) Debug::LogError(e);
+    return std::move(*result);
+  }
+}
+
+// Resets a statement when leaving the scope, so no read transaction stays open between calls.
+struct Bound {
+  sqlite3_stmt* stmt;
+  ~Bound() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+void noteFailure(Store& s, std::string_view what, std::string_view key) {
+  s.errors.push_back(
+      fmt::format("PlayerPrefs: {0} of \"{1}\" failed ({2})", what, key, sqlite3_errmsg(s.db)));
+}
+
+// Reads the key's value; `read` sees the statement positioned on its row and returns the typed value or
+// nothing when the stored type differs.
+template <class T, class Read>
+T readValue(std::string_view key, T defaultValue, Read read) {
+  return withStore([&](Store& s) -> T {
+    if (!s.get) return defaultValue;
+    Bound bound{s.get};
+    sqlite3_bind_text(s.get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s.get);
+    if (rc == SQLITE_DONE) return defaultValue;
+    if (rc != SQLITE_ROW) {
+      noteFailure(s, "read", key);
+      return defaultValue;
+    }
+    std::optional<T> value = read(s.get);
+    return value ? std::move(*value) : defaultValue;
+  });
+}
+
+template <class Bind>
+void writeValue(std::string_view key, Bind bind) {
+  withStore([&](Store& s) {
+    if (!s.upsert) return;
+    Bound bound{s.upsert};
+    sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    bind(s.upsert);
+    if (sqlite3_step(s.upsert) != SQLITE_DONE) noteFailure(s, "write", key);
+  });
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  return readValue<int>(key, defaultValue, [](sqlite3_stmt* stmt) -> std::optional<int> {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return std::nullopt;
+    return static_cast<int>(sqlite3_column_int64(stmt, 0));
+  });
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  writeValue(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return readValue<float>(key, defaultValue, [](sqlite3_stmt* stmt) -> std::optional<float> {
+    switch (sqlite3_column_type(stmt, 0)) {
+      case SQLITE_FLOAT:
+        return static_cast<float>(sqlite3_column_double(stmt, 0));
+      case SQLITE_NULL:
+        return std::numeric_limits<float>::quiet_NaN();
+      default:
+        return std::nullopt;
+    }
+  });
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  writeValue(key, [value](sqlite3_stmt* stmt) {
+    if (std::isnan(value))
+      sqlite3_bind_null(stmt, 2);
+    else
+      sqlite3_bind_double(stmt, 2, value);
+  });
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return readValue<std::string>(
+      key, std::string(defaultValue), [](sqlite3_stmt* stmt) -> std::optional<std::string> {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      });
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  writeValue(key, [value](sqlite3_stmt* stmt) {
+    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  return readValue<bool>(key, false, [](sqlite3_stmt*) -> std::optional<bool> { return true; });
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  withStore([&](Store& s) {
+    if (!s.remove) return;
+    Bound bound{s.remove};
+    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(s.remove) != SQLITE_DONE) noteFailure(s, "delete", key);
+  });
+}
+
+void PlayerPrefs::DeleteAll() {
+  withStore([&](Store& s) {
+    if (!s.removeAll) return;
+    Bound bound{s.removeAll};
+    if (sqlite3_step(s.removeAll) != SQLITE_DONE) noteFailure(s, "delete", "*");
+  });
+}
+
+void PlayerPrefs::Save() {
+  withStore([&](Store& s) {
+    if (s.db && !s.inMemory)
+      sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  });
+}
+
+void PlayerPrefs::Close() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  closeStore(s);
+}
+
+std::filesystem::path PlayerPrefs::FilePath() {
+  return withStore([](Store& s) { return s.file; });
+}
+
+bool PlayerPrefs::IsInMemory() {
+  return withStore([](Store& s) { return s.inMemory; });
+}
+
+}  // namespace engine
