@@ -65,7 +65,14 @@ class Rigidbody : public Component {
   Body* body() const { return body_; }
 
  private:
+  friend class PhysicsModule;
   Body* body_ = nullptr;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  std::uint32_t constraints_ = kFreezeNone;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
 };
 
 struct PhysicMaterial {
@@ -88,7 +95,7 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  struct Shape;  // Bullet side
+  struct Shape;  // Bullet side, owned by the body of this collider's object
   Shape* shape() const { return shape_; }
 
  protected:
@@ -128,6 +135,8 @@ class BoxCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
+  glm::vec3 center() const { return center_; }
+  void SetCenter(const glm::vec3& c);
   float radius() const { return radius_; }
   void SetRadius(float r);
   float height() const { return height_; }
@@ -139,6 +148,7 @@ class CapsuleCollider : public Collider {
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;
+  glm::vec3 center_{0.0f};
 };
 
 // A convex hull (for bodies) or a static triangle mesh (for the board) from points in local space.
@@ -151,9 +161,11 @@ class MeshCollider : public Collider {
   const std::vector<std::uint32_t>& indices() const { return indices_; }
 
  private:
+  friend class PhysicsModule;
   std::vector<glm::vec3> vertices_;
   std::vector<std::uint32_t> indices_;
   bool convex_ = false;
+  std::uint32_t meshVersion_ = 0;  // bumped by SetMesh, so the Bullet side rebuilds its tree only then
 };
 
 struct ContactPoint {
@@ -168,6 +180,7 @@ struct Collision {
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;
   std::vector<ContactPoint> contacts;
+  // The other body's velocity minus this one's, at the start of the step that found the contact.
   glm::vec3 relativeVelocity{0.0f};
   Transform& transform() const;
 };
@@ -193,6 +206,11 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // Whether Raycast and OverlapSphere report trigger colliders (on by default).
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool on);
+  // A body sleeps once its speed (m/s) and turn rate (rad/s) stayed below these for the given seconds.
+  static void SetSleepThresholds(float linear, float angular, float seconds);
 };
 
 }  // namespace engine
