@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,13 +46,14 @@ void Read(const Json& value, std::vector<T>& out);
 template <class T>
 void Read(const Json& value, std::optional<T>& out);
 
-// Any record with a from_json found by argument-dependent lookup.
+// Any record (or enumeration) with a from_json found by argument-dependent lookup.
 template <class T>
 requires requires(const Json& j, T& t) {
   from_json(j, t);
 }
 void Read(const Json& value, T& out) {
-  if (!value.is_object()) Mismatch(value, "an object");
+  if constexpr (std::is_class_v<T>)
+    if (!value.is_object()) Mismatch(value, "an object");
   from_json(value, out);
 }
 
