@@ -40,6 +40,10 @@ void Read(const Json& value, long long& out);
 void Read(const Json& value, float& out);
 void Read(const Json& value, double& out);
 void Read(const Json& value, std::string& out);
+// A record kept as plain JSON.
+inline void Read(const Json& value, Json& out) {
+  out = value;
+}
 
 template <class T>
 void Read(const Json& value, std::vector<T>& out);

@@ -1,0 +1,58 @@
+#include "sdk/config/GameConfigHelper.h"
+
+#include "engine/core/Resources.h"
+
+namespace VexoGames::Config {
+namespace {
+
+// The first entry of "configs" of the shipped document, or null.
+std::optional<Json> firstLocalEntry() {
+  const std::string text = GameConfigHelper::GetLocalAdConfigJson();
+  if (text.empty()) return std::nullopt;
+  const Json document = Json::parse(text, nullptr, false);
+  if (!document.is_object()) return std::nullopt;
+  const auto configs = document.find("configs");
+  if (configs == document.end() || !configs->is_array() || configs->empty()) return std::nullopt;
+  return configs->front();
+}
+
+}  // namespace
+
+std::string& GameConfigHelper::configText() {
+  static std::string text;
+  return text;
+}
+
+std::string GameConfigHelper::GetLocalAdConfigJson() {
+  std::string& text = configText();
+  if (text.empty()) text = engine::Resources::LoadText(LocalConfigPath).value_or("");
+  return text;
+}
+
+std::string GameConfigHelper::GetLocalConfig() {
+  const auto entry = firstLocalEntry();
+  if (!entry) return {};
+  try {
+    return entry->dump();
+  } catch (const Json::exception&) {
+    return {};
+  }
+}
+
+std::optional<AdConfig> GameConfigHelper::GetLocalAdConfig() {
+  const auto entry = firstLocalEntry();
+  if (!entry || !entry->is_object()) return std::nullopt;
+  const auto ads = entry->find("adConfigs");
+  if (ads == entry->end() || !ads->is_array() || ads->empty()) return std::nullopt;
+  try {
+    return ReadRecord<AdConfig>(ads->front());
+  } catch (const RecordError&) {
+    return std::nullopt;
+  }
+}
+
+void GameConfigHelper::ResetForTests() {
+  configText().clear();
+}
+
+}  // namespace VexoGames::Config
