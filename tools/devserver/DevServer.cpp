@@ -104,6 +104,8 @@ bool DevServer::Start(std::string* error) {
   // Nagle's algorithm costs ~40 ms per loopback answer; clients keep their connections.
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(100000);
+  server_->set_keep_alive_timeout(2);  // idle kept-alive connections hold a thread, and delay a stop
+  server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
   server_->set_payload_max_length(64u << 20);
   Install();
   port_ = options_.port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -113,7 +115,13 @@ bool DevServer::Start(std::string* error) {
     server_.reset();
     return false;
   }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  finished_ = false;
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    finished_ = true;
+  });
+  // A stop before the server runs would be lost (cpp-httplib only stops a running server).
+  while (!server_->is_running() && !finished_) std::this_thread::yield();
   return true;
 }
 
@@ -198,87 +206,106 @@ void DevServer::Record(nlohmann::ordered_json record) {
 }
 
 void DevServer::Install() {
+  using Answer = std::function<ordered(const httplib::Request&, const std::string& body, httplib::Response&)>;
   // Every report route goes through here: the fault draw, the stall, the answer, the record.
-  auto route = [this](std::string kind,
-                      std::function<ordered(const httplib::Request&, httplib::Response&)> answer) {
-    return [this, kind, answer](const httplib::Request& req, httplib::Response& res) {
-      double stall = 0.0;
-      const Fault fault = Draw(&stall);
-      Stall(stall);
-      ordered record = {{"time", NowMillis()}, {"method", req.method}, {"path", req.path}, {"kind", kind}};
-      record["fault"] = FaultName(static_cast<int>(fault));
-      if (stall > 0.0) record["stall"] = stall;
-      res.status = 200;
-      ordered detail = answer(req, res);
-      for (auto& [key, value] : detail.items()) record[key] = value;
-      if (fault == Fault::Fail) {
-        res.status = 500;
-        res.headers.clear();
-        res.set_content("injected failure", "text/plain");
-      } else if (fault == Fault::Drop) {
-        DropConnection(req);
-      }
-      record["status"] = fault == Fault::Drop ? 0 : res.status;
-      Record(std::move(record));
+  auto serve = [this](const std::string& kind, const Answer& answer, const httplib::Request& req,
+                      const std::string& body, httplib::Response& res) {
+    double stall = 0.0;
+    const Fault fault = Draw(&stall);
+    Stall(stall);
+    ordered record = {{"time", NowMillis()}, {"method", req.method}, {"path", req.path}, {"kind", kind}};
+    record["fault"] = FaultName(static_cast<int>(fault));
+    if (stall > 0.0) record["stall"] = stall;
+    res.status = 200;
+    ordered detail = answer(req, body, res);
+    for (auto& [key, value] : detail.items()) record[key] = value;
+    if (fault == Fault::Fail) {
+      res.status = 500;
+      res.headers.clear();
+      res.set_content("injected failure", "text/plain");
+    } else if (fault == Fault::Drop) {
+      DropConnection(req);
+    }
+    record["status"] = fault == Fault::Drop ? 0 : res.status;
+    Record(std::move(record));
+  };
+  auto get = [serve](std::string kind, Answer answer) {
+    return [serve, kind, answer](const httplib::Request& req, httplib::Response& res) {
+      serve(kind, answer, req, std::string(), res);
+    };
+  };
+  // POST bodies are read here rather than by cpp-httplib, which refuses a form-encoded body over 8 KiB, and
+  // clients that set no content type of their own send that one.
+  auto post = [serve](std::string kind, Answer answer) {
+    return [serve, kind, answer](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
+      std::string body;
+      reader([&](const char* data, std::size_t size) {
+        body.append(data, size);
+        return true;
+      });
+      serve(kind, answer, req, body, res);
     };
   };
 
-  auto login = route("login", [this](const httplib::Request& req, httplib::Response& res) {
-    LoginAnswer answer;
-    {
-      std::lock_guard lock(mutex_);
-      answer = options_.login;
-    }
-    ordered body = {{"intervalTime", answer.intervalTime},
-                    {"poolSize", answer.poolSize},
-                    {"loginRetryCount", answer.loginRetryCount}};
-    if (answer.withKeyTable) body["data"] = answer.keys;
-    res.set_content(body.dump(), "application/json");
-    return ordered{{"body", BodyValue(req.body)}};
-  });
-  auto batch = route("batch", [this](const httplib::Request& req, httplib::Response& res) {
-    ordered keys;
-    {
-      std::lock_guard lock(mutex_);
-      keys = options_.login.withKeyTable ? ordered(options_.login.keys) : ordered::array();
-    }
-    ordered body = BodyValue(req.body);
-    ordered detail = {{"body", body}};
-    if (body.is_object() && body.contains("batchTrackData") && body["batchTrackData"].is_array()) {
-      detail["events"] = body["batchTrackData"].size();
-      res.set_content(ordered{{"data", keys}}.dump(), "application/json");
-    } else {
-      res.status = 400;
-      res.set_content("not a batch", "text/plain");
-    }
-    return detail;
-  });
-  auto event = route("event", [](const httplib::Request& req, httplib::Response& res) {
+  auto login =
+      post("login", [this](const httplib::Request&, const std::string& body, httplib::Response& res) {
+        LoginAnswer answer;
+        {
+          std::lock_guard lock(mutex_);
+          answer = options_.login;
+        }
+        ordered reply = {{"intervalTime", answer.intervalTime},
+                         {"poolSize", answer.poolSize},
+                         {"loginRetryCount", answer.loginRetryCount}};
+        if (answer.withKeyTable) reply["data"] = answer.keys;
+        res.set_content(reply.dump(), "application/json");
+        return ordered{{"body", BodyValue(body)}};
+      });
+  auto batch =
+      post("batch", [this](const httplib::Request&, const std::string& body, httplib::Response& res) {
+        ordered keys;
+        {
+          std::lock_guard lock(mutex_);
+          keys = options_.login.withKeyTable ? ordered(options_.login.keys) : ordered::array();
+        }
+        ordered batch = BodyValue(body);
+        ordered detail = {{"body", batch}};
+        if (batch.is_object() && batch.contains("batchTrackData") && batch["batchTrackData"].is_array()) {
+          detail["events"] = batch["batchTrackData"].size();
+          res.set_content(ordered{{"data", keys}}.dump(), "application/json");
+        } else {
+          res.status = 400;
+          res.set_content("not a batch", "text/plain");
+        }
+        return detail;
+      });
+  auto event = post("event", [](const httplib::Request&, const std::string& body, httplib::Response& res) {
     res.set_content("{}", "application/json");
-    return ordered{{"body", BodyValue(req.body)}};
+    return ordered{{"body", BodyValue(body)}};
   });
-  auto track = route("track", [](const httplib::Request& req, httplib::Response& res) {
+  auto track = get("track", [](const httplib::Request& req, const std::string&, httplib::Response& res) {
     ordered query = ordered::object();
     for (const auto& [key, value] : req.params) query[key] = value;
     res.set_content("ok", "text/plain");
     return ordered{{"target", req.target}, {"query", query}};
   });
-  auto error = route("error", [](const httplib::Request& req, httplib::Response& res) {
-    const auto payload = DecodeReportFrame(req.body);
+  auto error = post("error", [](const httplib::Request&, const std::string& body, httplib::Response& res) {
+    const auto payload = DecodeReportFrame(body);
     res.set_content("ok", "text/plain");
     if (!payload) {
       res.status = 400;
-      return ordered{{"bytes", req.body.size()}, {"framing", "bad"}};
+      return ordered{{"bytes", body.size()}, {"framing", "bad"}};
     }
-    const bool longForm = req.body.size() == payload->size() + 8;
-    return ordered{
-        {"bytes", req.body.size()}, {"framing", longForm ? "long" : "short"}, {"report", *payload}};
+    const bool longForm = body.size() == payload->size() + 8;
+    return ordered{{"bytes", body.size()}, {"framing", longForm ? "long" : "short"}, {"report", *payload}};
   });
-  auto config = route("config", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(options_.configDocument ? *options_.configDocument : DefaultConfigDocument(url()),
-                    "application/json");
-    return ordered{{"target", req.target}};
-  });
+  auto config =
+      get("config", [this](const httplib::Request& req, const std::string&, httplib::Response& res) {
+        res.set_content(options_.configDocument ? *options_.configDocument : DefaultConfigDocument(url()),
+                        "application/json");
+        return ordered{{"target", req.target}};
+      });
 
   // The report tracker appends its paths to a base that ends with "/", so they may begin with two slashes.
   server_->Post(R"(/{1,2}report/login)", login);

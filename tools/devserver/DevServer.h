@@ -89,6 +89,7 @@ class DevServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> finished_{false};
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<nlohmann::ordered_json> records_;
