@@ -177,7 +177,7 @@ void AppConfig::init() {
   IsShowLog();
 }
 
-std::string AppConfig::lang() const {
+std::string AppConfig::lang() {
   const std::string system = engine::Application::systemLanguage();
   return system == "Chinese" || system == "ChineseSimplified" || system == "ChineseTraditional" ? "cn" : "en";
 }

@@ -105,7 +105,7 @@ class AppConfig {
   void init();
 
   // "cn" on a Chinese device, "en" on any other.
-  std::string lang() const;
+  static std::string lang();
   // The entry for lang(), or for langName; the first entry when none matches, null when there is none.
   const LocalizedConfig* GetLocalizedConfig() const;
   const LocalizedConfig* GetLocalizedConfig(std::string_view langName) const;
