@@ -1,0 +1,112 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/routines/Routine.h"
+#include "game/board/BallState.h"
+#include "game/board/BoardLook.h"
+#include "sdk/config/SingletonComponent.h"
+
+class Ball;
+
+// One game on the board: the ladders, the stored progress, the ball in hand, merges, score, gold, level,
+// combos and the prop counts.
+class GameController : public VexoGames::Singleton::SingletonComponent<GameController> {
+ public:
+  // Scene references (assigned by the scene).
+  engine::Transform* birth = nullptr;
+  engine::Transform* firstPos = nullptr;
+  engine::Ref<engine::GameObject> current;
+  engine::Transform* pole = nullptr;
+  std::vector<BoardMaterialPtr> colorMaterials;
+  std::vector<int> nums;
+  std::vector<int> goalNums;
+  int level = 0;
+  int freeNum = 0;
+  int magnetNum = 0;
+  int vibrateNum = 0;
+  int bombNum = 0;
+  engine::Transform* ballArea = nullptr;
+  engine::GameObject* flag = nullptr;
+  engine::GameObject* map = nullptr;
+  engine::Template freeBall;
+  engine::Template BombBall;
+  engine::GameObject* bottom = nullptr;
+  engine::Template magnetBall;
+  int bestScore = 0;
+  int currScore = 0;
+  int goldNum = 0;
+  engine::Template coinPrb;
+  engine::GameObject* textPrb = nullptr;
+  int shapeId = 0;
+  std::vector<int> shapeIDs;
+  bool isMerging = false;
+  bool canMagnet = false;
+  bool canMove = false;
+  std::vector<engine::Ref<engine::GameObject>> comboBalls;
+  int oldComboNum = 0;
+  engine::Ref<engine::GameObject> lastBall;
+  bool needMagnet = true;
+
+  // Ladder ends: 4096 (id 11) is the last ball, so the last goal can be made; two 4096s do not merge.
+  static constexpr int kTopId = 11;
+
+  void StartGame();
+  void initNumData();
+  void init();
+  engine::Routine generateBirth(float delay);
+  int getNumIndex();
+  void generateMergeBall(engine::GameObject& obj);
+  void generateMergeBallAnother(engine::GameObject& obj);
+  void addScore(int points, glm::vec3 pos);
+  int getNumIndexByGoals(int value);
+  void modifiyGoalNum();
+  void addGold(int amount);
+  void costGold(int amount, std::function<void()> success = {});
+  bool checkCoinNum(int amount);
+  void changePropNum(PropType type, int delta);
+  void generateCoinBall();
+  float getCoinSize();
+  void changeAllBalls();
+  void changeBall(glm::vec3 p, Ball& old, engine::Transform* parent);
+  void resetGame();
+  // The magnet ball's contact: lifts every pair of equal balls and drops each pair together.
+  void magnetBalls();
+  void stopGame();
+  void continueGame();
+
+  // The goal shown and tested: the level's goal, or the last one once every goal is made.
+  int goalId() const;
+  bool hasGoal() const { return level >= 0 && level < static_cast<int>(goalNums.size()); }
+  int propCount(PropType type) const;
+
+  // Hooks for the display and the panels, which live outside the board: raised where the game redraws
+  // the whole display, the score or the gold, and where a made goal opens the success panel.
+  engine::Event<> refreshData;
+  engine::Event<> refreshScore;
+  engine::Event<> refreshGold;
+  engine::Event<int> levelUp;  // the new level
+  // The guide line of the ball in hand: switched on with the ball's colour when a ball is ready.
+  engine::Event<bool, glm::vec4> guideChanged;
+
+  // Figures of the run: calls of generateMergeBall that raised a ball, coins made for combos.
+  int merges = 0;
+  int coinsPaid = 0;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine _playAppearAnim();
+  engine::Routine _playBirthBallAnim(engine::Ref<engine::GameObject> ball);
+  engine::Routine _playMergeBallAnim(engine::Ref<engine::GameObject> obj);
+  engine::Routine I_flutter(int points, glm::vec3 pos);
+  engine::Routine _playMagnetBallAnim(std::vector<engine::Ref<Ball>> list);
+  void storeShapeIDs();
+};

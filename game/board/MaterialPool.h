@@ -1,0 +1,25 @@
+#pragma once
+#include <stack>
+
+#include "game/board/BoardLook.h"
+#include "sdk/config/SingletonComponent.h"
+
+// Projector decal materials, made ahead of time and handed out on demand.
+class MaterialPool : public VexoGames::Singleton::SingletonComponent<MaterialPool> {
+ public:
+  int initialSize = 0;
+  std::stack<BoardMaterialPtr> instances;
+
+  BoardMaterialPtr GetObject();
+  void ReturnObject(BoardMaterialPtr material);
+  BoardMaterialPtr CreateInstance();
+  void Reset() {}
+
+  // Materials made since the pool started (to watch for growth).
+  int created() const { return created_; }
+
+  void Start() override;
+
+ private:
+  int created_ = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+// Aiming and launching: the board turns under the launcher, and the ball in hand is handed to the physics
+// and pushed forward.
+class MoveManager : public engine::Component {
+ public:
+  engine::Transform* platform = nullptr;
+  bool normalClick = false;
+  bool isPressLeft = false;
+  glm::vec2 newPosition{0.0f};
+  glm::vec2 oldPosition{0.0f};
+
+  // A press on the board with a ball in hand: a new shot starts a new combo.
+  void pressOnBoard();
+  // Turns the board and this object about the world vertical axis.
+  void turnBoard(float degrees);
+  // The release: the ball in hand goes onto the board with a push of (0, 0, 2000) over the next physics
+  // step, and the next ball is due in 0.5 s. False when no ball is ready.
+  bool launch();
+};

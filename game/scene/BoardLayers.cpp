@@ -1,0 +1,9 @@
+#include "game/scene/BoardLayers.h"
+
+#include "engine/core/Layers.h"
+
+void BoardLayers::Register() {
+  engine::LayerMask::SetLayerName(kBall, "Ball");
+  engine::LayerMask::SetLayerName(kPlatformAndFloor, "platformAndFloor");
+  engine::LayerMask::SetLayerName(kGoal, "Goal");
+}
