@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Live components of one kind (cameras, renderers, canvases …), in the order they woke. Components add
+// themselves when they wake; dead ones drop out when the list is read.
+template <class T>
+class Registry {
+ public:
+  static void Add(T& component) { list().push_back(Ref<T>(component)); }
+
+  // The live components of the given engine, active and enabled or not.
+  static std::vector<T*> All(const Engine& engine) {
+    auto& l = list();
+    std::erase_if(l, [](const Ref<T>& r) { return !r; });
+    std::vector<T*> out;
+    out.reserve(l.size());
+    for (auto& r : l)
+      if (&r->gameObject().engine() == &engine && !r->IsDestroyPending()) out.push_back(r.get());
+    return out;
+  }
+  static std::vector<T*> Active(const Engine& engine) {
+    auto all = All(engine);
+    std::erase_if(all, [](T* c) { return !c->isActiveAndEnabled(); });
+    return all;
+  }
+
+ private:
+  static std::vector<Ref<T>>& list() {
+    static auto* l = new std::vector<Ref<T>>();
+    return *l;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+
+namespace {
+
+using namespace engine;
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = Font::Default().get();
+    ASSERT_NE(font, nullptr) << "the CJK font is missing (fonts-wqy-microhei)";
+  }
+  TextLayoutSettings Box(glm::vec2 size, TextAnchor a = TextAnchor::UpperLeft) {
+    TextLayoutSettings s;
+    s.font = font;
+    s.fontSize = 20;
+    s.boxSize = size;
+    s.alignment = a;
+    return s;
+  }
+  Font* font = nullptr;
+};
+
+TEST_F(TextLayoutTest, TheFontCoversChineseAndDigits) {
+  for (char32_t c : {U'最', U'高', U'分', U'万', U'能', U'炸', U'弹', U'吸', U'铁', U'石', U'0', U'9'})
+    EXPECT_TRUE(font->HasCharacter(c)) << static_cast<int>(c);
+  EXPECT_EQ(DecodeUtf8("万能"), std::u32string(U"万能"));
+  EXPECT_EQ(DecodeUtf8("a\xff"), std::u32string(U"a\uFFFD"));
+}
+
+TEST_F(TextLayoutTest, ChineseWrapsBetweenCharactersAndLatinAtSpaces) {
+  const auto cjk = LayoutText("吸铁石吸铁石吸铁石", Box({70, 200}));
+  EXPECT_EQ(cjk.quads.size(), 9u);
+  EXPECT_GE(cjk.lines, 3);
+  for (const auto& q : cjk.quads) EXPECT_LE(q.max.x, 70.5f);
+
+  const auto words = LayoutText("best score ever", Box({120, 200}));
+  EXPECT_EQ(words.lines, 2);  // "best score" / "ever"
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
+  const auto centred = LayoutText("88", Box({200, 100}, TextAnchor::MiddleCenter));
+  ASSERT_EQ(centred.quads.size(), 2u);
+  const float left = centred.quads.front().min.x, right = 200.0f - centred.quads.back().max.x;
+  EXPECT_NEAR(left, right, 3.0f);
+  const float bottom = centred.quads.front().min.y, top = 100.0f - centred.quads.front().max.y;
+  EXPECT_NEAR(bottom, top, 8.0f);
+
+  const auto lowerRight = LayoutText("88", Box({200, 100}, TextAnchor::LowerRight));
+  EXPECT_GT(lowerRight.quads.back().max.x, 190.0f);
+  EXPECT_LT(lowerRight.quads.front().min.y, 10.0f);
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksLongTextAndGrowsShortText) {
+  TextLayoutSettings s = Box({100, 30}, TextAnchor::MiddleCenter);
+  s.bestFit = true;
+  s.minSize = 8;
+  s.maxSize = 60;
+  s.wrap = false;
+  const auto longText = LayoutText("1234567890", s);
+  const auto shortText = LayoutText("8", s);
+  EXPECT_LT(longText.fontSize, 20);
+  EXPECT_GT(shortText.fontSize, 20);
+  EXPECT_LE(longText.size.x, 100.5f);
+  EXPECT_LE(shortText.size.y, 30.5f);
+}
+
+TEST_F(TextLayoutTest, GlyphsRasteriseAtTheScaledSize) {
+  TextLayoutSettings s = Box({400, 200});
+  const auto at1 = LayoutText("8", s);
+  s.pixelsPerUnit = 2.0f;
+  const auto at2 = LayoutText("8", s);
+  ASSERT_EQ(at1.quads.size(), 1u);
+  ASSERT_EQ(at2.quads.size(), 1u);
+  // The same size in layout units, from a bitmap twice as large.
+  const glm::vec2 size1 = at1.quads[0].max - at1.quads[0].min, size2 = at2.quads[0].max - at2.quads[0].min;
+  EXPECT_NEAR(size1.y, size2.y, 1.0f);
+  const float uvHeight1 = at1.quads[0].uv.w - at1.quads[0].uv.y,
+              uvHeight2 = at2.quads[0].uv.w - at2.quads[0].uv.y;
+  EXPECT_NEAR(uvHeight2 / uvHeight1, 2.0f, 0.15f);
+}
+
+}  // namespace
