@@ -1,0 +1,213 @@
+#include "engine/ui/CanvasRendering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Registry.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+glm::vec2 ScreenSize() {
+  return {static_cast<float>(std::max(Screen::width(), 1)),
+          static_cast<float>(std::max(Screen::height(), 1))};
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+void PlaceRoot(Canvas& canvas) {
+  const glm::vec2 screen = ScreenSize();
+  float sf = 1.0f;
+  if (auto* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+    sf = scaler->ComputeScaleFactor(screen);
+  }
+  sf = std::max(sf, 1e-4f);
+  canvas.SetScaleFactor(sf);
+  Transform& t = canvas.transform();
+  Camera* cam = canvas.worldCamera();
+  if (canvas.renderMode == RenderMode::ScreenSpaceCamera && cam) {
+    const Transform& ct = cam->transform();
+    const float d = canvas.planeDistance;
+    const float worldHeight = cam->orthographic ? cam->orthographicSize * 2.0f
+                                                : 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    t.SetPosition(ct.position() + ct.forward() * d);
+    t.SetRotation(ct.rotation());
+    t.SetLocalScale(glm::vec3(sf * worldHeight / screen.y));
+  } else {
+    t.SetPosition(glm::vec3(screen * 0.5f, 0.0f));
+    t.SetRotation(glm::quat(1, 0, 0, 0));
+    t.SetLocalScale(glm::vec3(sf));
+  }
+  canvas.rectTransform().LayoutAsRoot(screen / sf);
+}
+
+// Lays out the children and records where each rectangle lands on the screen.
+void LayoutChildren(Transform& parent, glm::vec2 size, glm::vec2 pivot, const glm::mat4& parentToScreen) {
+  for (Transform* child : parent.children()) {
+    glm::vec2 childSize(0.0f), childPivot(0.5f);
+    RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
+    if (rt) {
+      rt->Layout(size, pivot);
+      childSize = rt->size();
+      childPivot = rt->pivot();
+    }
+    const glm::mat4 toScreen = parentToScreen * LocalMatrix(*child);
+    if (rt) rt->SetToScreen(toScreen);
+    LayoutChildren(*child, childSize, childPivot, toScreen);
+  }
+}
+
+glm::mat4 RootToScreen(Canvas& canvas) {
+  const float sf = canvas.scaleFactor();
+  return glm::translate(glm::mat4(1.0f), glm::vec3(ScreenSize() * 0.5f, 0.0f)) *
+         glm::scale(glm::mat4(1.0f), glm::vec3(sf, sf, 1));
+}
+
+struct Unit {
+  int layer, order, sequence;
+  std::vector<DrawnGraphic> graphics;
+};
+
+struct State {
+  Canvas* canvas;
+  glm::mat4 toScreen;
+  float alpha;
+  bool blocks;
+  bool raycastable;
+  std::size_t unit;
+};
+
+void Collect(Transform& node, State state, std::vector<Unit>& units, bool isRoot) {
+  GameObject& go = node.gameObject();
+  if (!go.activeSelf()) return;
+  if (!isRoot) {
+    state.toScreen = state.toScreen * LocalMatrix(node);
+    if (auto* c = go.GetComponent<Canvas>()) {
+      if (!c->enabled()) return;
+      if (c->overrideSorting) {
+        units.push_back({c->sortingLayerID, c->sortingOrder, static_cast<int>(units.size()), {}});
+        state.unit = units.size() - 1;
+        state.canvas = c;
+      }
+      auto* r = go.GetComponent<GraphicRaycaster>();
+      state.raycastable = r && r->enabled();
+    }
+  }
+  auto* rt = go.GetComponent<RectTransform>();
+  if (auto* b = go.GetComponent<Button>();
+      b && b->isActiveAndEnabled() && b->isPressed() && rt && b->pressedScale != 1.0f) {
+    const glm::vec4 r = rt->rect();
+    const glm::vec3 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 0.0f);
+    state.toScreen = state.toScreen * glm::translate(glm::mat4(1.0f), c) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(b->pressedScale, b->pressedScale, 1)) *
+                     glm::translate(glm::mat4(1.0f), -c);
+  }
+  if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
+    state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
+  }
+  for (Graphic* g : go.GetComponents<Graphic>()) {
+    if (!g->enabled()) continue;
+    units[state.unit].graphics.push_back(
+        {g, state.canvas, state.toScreen, state.alpha, state.blocks, state.raycastable});
+  }
+  for (Transform* child : node.children()) Collect(*child, state, units, false);
+}
+
+}  // namespace
+
+void LayoutCanvases(Engine& engine) {
+  for (Canvas* c : Registry<Canvas>::All(engine)) {
+    if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
+    PlaceRoot(*c);
+    RectTransform& rt = c->rectTransform();
+    const glm::mat4 toScreen = RootToScreen(*c);
+    rt.SetToScreen(toScreen);
+    LayoutChildren(c->transform(), rt.size(), rt.pivot(), toScreen);
+  }
+}
+
+std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {
+  LayoutCanvases(engine);
+  std::vector<Unit> units;
+  for (Canvas* c : Registry<Canvas>::All(engine)) {
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    units.push_back({c->sortingLayerID, c->sortingOrder, static_cast<int>(units.size()), {}});
+    auto* r = c->GetComponent<GraphicRaycaster>();
+    State s{c, RootToScreen(*c), 1.0f, true, r && r->enabled(), units.size() - 1};
+    Collect(c->transform(), s, units, true);
+  }
+  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  std::vector<DrawnGraphic> out;
+  for (auto& u : units) out.insert(out.end(), u.graphics.begin(), u.graphics.end());
+  return out;
+}
+
+void BuildDrawList(Engine& engine, UIDrawList& out) {
+  out.vertices.clear();
+  out.indices.clear();
+  out.batches.clear();
+  std::vector<UIQuad> quads;
+  for (const DrawnGraphic& d : CollectGraphics(engine)) {
+    Graphic& g = *d.graphic;
+    quads.clear();
+    RectTransform& rt = g.rectTransform();
+    Canvas* root = d.canvas ? d.canvas->rootCanvas() : nullptr;
+    const float sf = root ? root->scaleFactor() : 1.0f;
+    g.PopulateMesh(rt.rect(), sf, quads);
+    if (quads.empty()) continue;
+    for (Shadow* effect : g.gameObject().GetComponents<Shadow>())
+      if (effect->enabled()) effect->ModifyMesh(quads);
+    const Texture2D* texture = g.mainTexture();
+    const bool snap = root && root->pixelPerfect;
+    if (out.batches.empty() || out.batches.back().texture != texture) {
+      UIBatch b;
+      b.texture = texture;
+      b.firstIndex = static_cast<std::uint32_t>(out.indices.size());
+      out.batches.push_back(b);
+    }
+    for (const UIQuad& q : quads) {
+      Color c = q.color;
+      c.a *= d.alpha;
+      if (c.a <= 0.0f) continue;
+      const auto base = static_cast<std::uint32_t>(out.vertices.size());
+      const glm::vec2 corners[4] = {
+          {q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
+      const glm::vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+      for (int k = 0; k < 4; ++k) {
+        glm::vec2 p(d.toScreen * glm::vec4(corners[k], 0.0f, 1.0f));
+        if (snap) p = glm::round(p);
+        out.vertices.push_back({p, uvs[k], c});
+      }
+      out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    out.batches.back().indexCount =
+        static_cast<std::uint32_t>(out.indices.size()) - out.batches.back().firstIndex;
+  }
+  std::erase_if(out.batches, [](const UIBatch& b) { return b.indexCount == 0; });
+}
+
+void InstallCanvasOverlay(RenderModule& module) {
+  module.AddOverlaySource("canvases", [](RenderFrame& frame) { BuildDrawList(Engine::Current(), frame.ui); });
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,125 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Registry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRendering.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+template <class T>
+T* FindHandlerUpwards(GameObject* object) {
+  for (GameObject* o = object; o;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (const auto& c : o->components())
+      if (auto* h = dynamic_cast<T*>(c.get()); h && c->isActiveAndEnabled()) return h;
+  }
+  return nullptr;
+}
+
+template IPointerDownHandler* FindHandlerUpwards<IPointerDownHandler>(GameObject*);
+template IPointerUpHandler* FindHandlerUpwards<IPointerUpHandler>(GameObject*);
+template IPointerClickHandler* FindHandlerUpwards<IPointerClickHandler>(GameObject*);
+template IPointerEnterHandler* FindHandlerUpwards<IPointerEnterHandler>(GameObject*);
+template IPointerExitHandler* FindHandlerUpwards<IPointerExitHandler>(GameObject*);
+
+namespace {
+
+// The object carrying a handler interface (handlers are components).
+template <class T>
+GameObject* HandlerObject(GameObject* from) {
+  T* h = FindHandlerUpwards<T>(from);
+  if (!h) return nullptr;
+  return &dynamic_cast<Component*>(h)->gameObject();
+}
+
+}  // namespace
+
+void EventSystem::Awake() {
+  Registry<EventSystem>::Add(*this);
+}
+
+void EventSystem::OnDestroy() {
+  pressed_.reset();
+  entered_.reset();
+}
+
+EventSystem* EventSystem::current() {
+  if (!Engine::HasCurrent()) return nullptr;
+  auto all = Registry<EventSystem>::Active(Engine::Current());
+  return all.empty() ? nullptr : all.back();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) const {
+  std::vector<RaycastResult> hits;
+  if (!Engine::HasCurrent()) return hits;
+  const auto graphics = ui::CollectGraphics(Engine::Current());
+  for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
+    const ui::DrawnGraphic& d = graphics[static_cast<std::size_t>(i)];
+    Graphic& g = *d.graphic;
+    if (!g.raycastTarget || !d.raycastable || !d.blocksRaycasts || !g.isActiveAndEnabled()) continue;
+    RectTransform& rt = g.rectTransform();
+    const glm::vec4 r = rt.rect();
+    const glm::vec2 p(glm::inverse(d.toScreen) * glm::vec4(screen, 0.0f, 1.0f));
+    if (p.x < r.x || p.y < r.y || p.x > r.x + r.z || p.y > r.y + r.w) continue;
+    hits.push_back({&g.gameObject(), &g, d.canvas ? d.canvas->rootCanvas() : nullptr, i});
+  }
+  return hits;
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+  return !RaycastAll(Input::mousePosition()).empty();
+}
+
+bool EventSystem::IsPointerOverUIObject() {
+  EventSystem* es = current();
+  return es && es->IsPointerOverGameObject();
+}
+
+void EventSystem::Update() {
+  const glm::vec2 pos = Input::mousePosition();
+  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+  const bool held = Input::GetMouseButton(0);
+  pointer_.position = pos;
+  // Look only when something can change: a press, a release, a held pointer or a hover on the desktop.
+  const auto hits = RaycastAll(pos);
+  GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
+  pointer_.pointerEnter = top;
+
+  // Enter and exit follow the handler under the pointer.
+  GameObject* enterTarget = HandlerObject<IPointerEnterHandler>(top);
+  if (entered_.get() != enterTarget) {
+    if (GameObject* old = entered_.get())
+      if (auto* h = FindHandlerUpwards<IPointerExitHandler>(old)) h->OnPointerExit(pointer_);
+    entered_ = enterTarget;
+    if (enterTarget)
+      if (auto* h = FindHandlerUpwards<IPointerEnterHandler>(enterTarget)) h->OnPointerEnter(pointer_);
+  }
+
+  if (down) {
+    pointer_.pressPosition = pos;
+    GameObject* downTarget = HandlerObject<IPointerDownHandler>(top);
+    pressedDown_ = downTarget;
+    if (downTarget)
+      if (auto* h = FindHandlerUpwards<IPointerDownHandler>(downTarget)) h->OnPointerDown(pointer_);
+    pressed_ = HandlerObject<IPointerClickHandler>(top);
+    pointer_.pointerPress = pressed_.get();
+  }
+  if (up) {
+    if (GameObject* d = pressedDown_.get())
+      if (auto* h = FindHandlerUpwards<IPointerUpHandler>(d)) h->OnPointerUp(pointer_);
+    GameObject* clickTarget = HandlerObject<IPointerClickHandler>(top);
+    if (clickTarget && pressed_.get() == clickTarget)
+      if (auto* h = FindHandlerUpwards<IPointerClickHandler>(clickTarget)) h->OnPointerClick(pointer_);
+    pressed_.reset();
+    pressedDown_.reset();
+    pointer_.pointerPress = nullptr;
+  }
+  (void)held;
+}
+
+}  // namespace engine
