@@ -20,9 +20,10 @@ bool parseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string Usage() {
-  return "usage: ballmerge [--headless] [--seconds N] [--data-dir DIR] [--seed S]\n"
+  return "usage: ballmerge [--headless] [--bot] [--seconds N] [--data-dir DIR] [--seed S]\n"
          "                 [--log-level info|warning|error] [--help]\n"
          "  --headless        run without a window, stepping frames of 1/60 s of game time back to back\n"
+         "  --bot             launch every ball as soon as it is ready, the board turned to a random angle\n"
          "  --seconds N       quit cleanly after N seconds of game time\n"
          "  --data-dir DIR    persistent data directory (default ~/.local/share/ballmerge)\n"
          "  --seed S          seed of the random generator (default 1)\n"
@@ -44,6 +45,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--bot") {
+      o.bot = true;
     } else if (flag == "--seconds") {
       auto v = value();
       double seconds = 0;

@@ -12,6 +12,7 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool bot = false;               // launch the ball in hand whenever one is ready, at a random board angle
   std::optional<double> seconds;  // quit after this much game time
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;

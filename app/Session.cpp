@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BoardBot.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StartupHooks.h"
+#include "game/board/BallManager.h"
+#include "game/board/GameController.h"
+#include "game/scene/MainScene.h"
 
 namespace app {
 namespace {
-
-constexpr const char* kMainScene = "Main";
 
 engine::EngineOptions engineOptions(const Options& o, std::unique_ptr<engine::Clock> clock) {
   engine::EngineOptions e;
@@ -22,10 +25,15 @@ engine::EngineOptions engineOptions(const Options& o, std::unique_ptr<engine::Cl
 Session::Session(const Options& options, std::unique_ptr<engine::Clock> clock)
     : options_(options), engine_(engineOptions(options, std::move(clock))) {
   engine::Application::SetPersistentDataPath(options.dataDir);
-  engine_.RegisterScene(kMainScene, [] {});
+  MainScene::Register(engine_);
   engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
-  engine_.LoadScene(kMainScene);
+  engine_.LoadScene(MainScene::kName);
   engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
+  if (options.bot) {
+    engine::GameObject& bot = engine::GameObject::Create("BoardBot");
+    engine::DontDestroyOnLoad(bot);
+    bot.AddComponent<BoardBot>(options.seed);
+  }
 }
 
 Session::~Session() = default;
@@ -39,6 +47,15 @@ std::string Session::SummaryJson() const {
   nlohmann::json summary;
   summary["seconds"] = engine_.time().time;
   summary["frames"] = engine_.time().frameCount;
+  // The board's figures; a run without a game controller reports zeros.
+  const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  summary["merges"] = game ? game->merges : 0;
+  summary["score"] = game ? game->currScore : 0;
+  summary["bestScore"] = game ? game->bestScore : 0;
+  summary["level"] = game ? game->level : 0;
+  summary["gold"] = game ? game->goldNum : 0;
+  summary["balls"] = BallManager::IsInstantiated() ? BallManager::Instance()->liveCount() : 0;
+  summary["coins"] = game ? game->coinsPaid : 0;
   return summary.dump();
 }
 
