@@ -122,16 +122,19 @@ Collider* Rigidbody::Body::ColliderAt(int child) const {
 }
 
 bool PhysicsModule::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  const Body* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-  const Body* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-  if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
+  // Called for every overlap the broadphase finds, every step: read only the collision objects, whose user
+  // index holds the layer (query objects keep Bullet's -1).
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  if (a->getUserIndex() < 0 || b->getUserIndex() < 0)
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
   // Something must move: static and kinematic bodies meet each other only through a trigger.
-  if (!a->dynamic && !b->dynamic) {
-    const bool trigger = a->trigger || b->trigger;
-    const bool moving = a->kinematic || b->kinematic;
+  if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
+    const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    const bool moving = a->isKinematicObject() || b->isKinematicObject();
     if (!trigger || !moving) return false;
   }
-  return module_.LayersCollide(a->layer, b->layer);
+  return module_.LayersCollide(a->getUserIndex(), b->getUserIndex());
 }
 
 PhysicsModule::PhysicsModule() {
@@ -183,13 +186,18 @@ PhysicsModule::Body& PhysicsModule::EnsureBody(GameObject& object) {
   if (Body* body = Find(object.GetInstanceID())) return *body;
   auto body = std::make_unique<Body>();
   body->gameObject = &object;
+  body->transform = &object.transform();
   body->owner = &object;
   body->ownerId = object.GetInstanceID();
   body->serial = static_cast<std::uint32_t>(body->ownerId);
   body->index = bodies_.size();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &body->empty);
   body->object = std::make_unique<btRigidBody>(info);
+  body->bullet = body->object.get();
   body->object->setUserPointer(body.get());
+  // The contact scan reads these from the collision object, which Bullet has just touched anyway.
+  body->object->setUserIndex2(static_cast<int>(body->serial));
+  body->object->setUserIndex3(0);  // 1 when the shape is a compound
   byOwner_[body->ownerId] = body.get();
   bodies_.push_back(std::move(body));
   return *bodies_.back();
@@ -208,12 +216,13 @@ void PhysicsModule::DetachRigidbody(Rigidbody& rb) {
 }
 
 void PhysicsModule::MarkDirty(GameObject& object) {
+  ++epoch_;
   dirty_.emplace_back(&object);
   dirtyIds_.push_back(object.GetInstanceID());
 }
 
 void PhysicsModule::Flush() {
-  if (dispatching_ || flushing_) return;
+  if (dispatching_ || flushing_ || (dirty_.empty() && !proxiesStale_)) return;
   flushing_ = true;
   if (proxiesStale_) {
     proxiesStale_ = false;
@@ -361,6 +370,8 @@ bool PhysicsModule::ResizeInPlace(Body& b, const glm::vec3& scale) {
 void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
   b.lastScale = scale;
   btRigidBody& body = *b.object;
+  const bool still = !b.dynamic && !b.kinematic;
+  if (b.inWorld && still) WakeAround(body);
   if (!ResizeInPlace(b, scale)) {
     for (auto& s : b.shapes)
       if (Collider* c = s->collider.get()) BuildShape(*s, *c, scale, b.dynamic);
@@ -377,6 +388,7 @@ void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
       }
       shape = b.compound.get();
     }
+    body.setUserIndex3(b.compound ? 1 : 0);
     body.setCollisionShape(shape);
     // Pairs may hold algorithms made for the old shapes.
     if (b.inWorld && body.getBroadphaseHandle())
@@ -384,6 +396,7 @@ void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
   }
   if (b.inWorld) {
     world_->updateSingleAabb(&body);
+    if (still) WakeAround(body);
     if (b.dynamic) {
       if (Rigidbody* rb = b.rigidbody.get()) ApplyDynamics(b, *rb);
       body.activate(true);
@@ -394,6 +407,7 @@ void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
 void PhysicsModule::AddToWorld(Body& b) {
   if (b.inWorld) return;
   b.layer = b.gameObject->layer() & 31;
+  b.object->setUserIndex(b.layer);
   world_->addRigidBody(b.object.get(), 1, -1);
   b.inWorld = true;
 }
@@ -465,21 +479,27 @@ void PhysicsModule::SyncBodiesFromTransforms() {
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.inWorld) continue;
-    btRigidBody& body = *b.object;
-    const WorldPose pose = PoseOf(b.gameObject->transform());
+    btRigidBody& body = *b.bullet;
+    const WorldPose pose = PoseOf(*b.transform);
     if (pose.scale != b.lastScale) RebuildShapes(b, pose.scale);
     if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
       const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
+      const bool still = !b.dynamic && !b.kinematic;
+      if (still) WakeAround(body);  // what rested on it where it was
       body.setWorldTransform(transform);
       // A kinematic body keeps its previous pose so that Bullet derives its velocity from the move.
       if (!b.kinematic) body.setInterpolationWorldTransform(transform);
       world_->updateSingleAabb(&body);
-      if (b.dynamic || b.kinematic) body.activate(true);
+      if (still)
+        WakeAround(body);  // and what it moved into
+      else
+        body.activate(true);
       b.lastPosition = pose.position;
       b.lastRotation = pose.rotation;
     }
-    if ((b.gameObject->layer() & 31) != b.layer) {
-      b.layer = b.gameObject->layer() & 31;
+    if (const int layer = b.gameObject->layer() & 31; layer != b.layer) {
+      b.layer = layer;
+      body.setUserIndex(layer);
       world_->refreshBroadphaseProxy(&body);
       if (b.dynamic) body.activate(true);
     }
@@ -490,15 +510,29 @@ void PhysicsModule::SyncBodiesFromTransforms() {
   }
 }
 
+void PhysicsModule::WakeAround(const btCollisionObject& moved) {
+  // Bullet leaves bodies asleep on a static body that is moved or resized; they must follow its surface.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!object->isStaticOrKinematicObject()) object->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 min, max;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), min, max);
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(min - slack, max + slack, waker);
+}
+
 void PhysicsModule::WriteBackPoses() {
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.inWorld || !b.dynamic) continue;
-    if (!b.wasActive && !b.object->isActive()) continue;
-    const btTransform& transform = b.object->getWorldTransform();
-    Transform& t = b.gameObject->transform();
-    SetWorldPose(t, ToGlm(transform.getOrigin()), ToGlm(transform.getRotation()));
-    const WorldPose pose = PoseOf(t);
+    if (!b.wasActive && !b.bullet->isActive()) continue;
+    const btTransform& transform = b.bullet->getWorldTransform();
+    SetWorldPose(*b.transform, ToGlm(transform.getOrigin()), ToGlm(transform.getRotation()));
+    const WorldPose pose = PoseOf(*b.transform);
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
   }
@@ -526,23 +560,29 @@ void PhysicsModule::DispatchContacts() {
         break;
       }
     if (touching < 0) continue;
-    Body* x = BodyOf(m->getBody0());
-    Body* y = BodyOf(m->getBody1());
-    if (!x || !y) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    std::uint32_t s0 = static_cast<std::uint32_t>(o0->getUserIndex2());
+    std::uint32_t s1 = static_cast<std::uint32_t>(o1->getUserIndex2());
     const btManifoldPoint& pt = m->getContactPoint(touching);
-    int childX = pt.m_index0, childY = pt.m_index1;
-    if (x->serial > y->serial) {
+    int child0 = o0->getUserIndex3() ? pt.m_index0 : 0, child1 = o1->getUserIndex3() ? pt.m_index1 : 0;
+    Body* x = BodyOf(o0);
+    Body* y = BodyOf(o1);
+    if (!x || !y) continue;
+    if (s0 > s1) {
       std::swap(x, y);
-      std::swap(childX, childY);
+      std::swap(s0, s1);
+      std::swap(child0, child1);
     }
-    current_.push_back(Pair{(std::uint64_t{x->serial} << 32) | y->serial, static_cast<std::uint32_t>(i),
-                            x->trigger || y->trigger, x->compound ? childX : 0, y->compound ? childY : 0, x,
-                            y, m});
+    current_.push_back(Pair{(std::uint64_t{s0} << 32) | s1, static_cast<std::uint32_t>(i),
+                            !o0->hasContactResponse() || !o1->hasContactResponse(),
+                            o0->isActive() || o1->isActive(), child0, child1, x, y, m});
   }
   std::sort(current_.begin(), current_.end(),
             [](const Pair& l, const Pair& r) { return l.key != r.key ? l.key < r.key : l.order < r.order; });
 
   dispatching_ = true;
+  dispatchEpoch_ = epoch_;
   const std::size_t np = previous_.size(), nc = current_.size();
   std::size_t i = 0, j = 0;
   while (i < np || j < nc) {
@@ -555,32 +595,22 @@ void PhysicsModule::DispatchContacts() {
       while (je < nc && current_[je].key == ck) ++je;
     const Pair* cb = current_.data() + j;
     const Pair* ce = current_.data() + je;
-    if (pk < ck || (pk == ck && previous_[i].trigger != current_[j].trigger)) {
+    const bool changedKind = pk == ck && previous_[i].trigger != cb->trigger;
+    if (pk < ck || changedKind) {
       const Pair& p = previous_[i];
-      if (p.trigger) {
-        SendTrigger(*p.a, *p.b, p, false, &Component::OnTriggerExit);
-        SendTrigger(*p.b, *p.a, p, true, &Component::OnTriggerExit);
-      } else {
-        SendCollision(*p.a, *p.b, p, nullptr, nullptr, false, &Component::OnCollisionExit);
-        SendCollision(*p.b, *p.a, p, nullptr, nullptr, true, &Component::OnCollisionExit);
-      }
+      if (p.trigger)
+        SendTrigger(p, &Component::OnTriggerExit);
+      else
+        SendCollision(p, nullptr, nullptr, &Component::OnCollisionExit);
     }
-    if (ck < pk || (pk == ck && previous_[i].trigger != current_[j].trigger)) {
-      const Pair& p = *cb;
-      if (p.trigger) {
-        SendTrigger(*p.a, *p.b, p, false, &Component::OnTriggerEnter);
-        SendTrigger(*p.b, *p.a, p, true, &Component::OnTriggerEnter);
-      } else {
-        SendCollision(*p.a, *p.b, p, cb, ce, false, &Component::OnCollisionEnter);
-        SendCollision(*p.b, *p.a, p, cb, ce, true, &Component::OnCollisionEnter);
-      }
+    if (ck < pk || changedKind) {
+      if (cb->trigger)
+        SendTrigger(*cb, &Component::OnTriggerEnter);
+      else
+        SendCollision(*cb, cb, ce, &Component::OnCollisionEnter);
     } else if (pk == ck && !cb->trigger) {
       // Like the engines the game was made for, a pair that is entirely asleep stops reporting stays.
-      const Pair& p = *cb;
-      if (p.a->object->isActive() || p.b->object->isActive()) {
-        SendCollision(*p.a, *p.b, p, cb, ce, false, &Component::OnCollisionStay);
-        SendCollision(*p.b, *p.a, p, cb, ce, true, &Component::OnCollisionStay);
-      }
+      if (cb->active) SendCollision(*cb, cb, ce, &Component::OnCollisionStay);
     }
     i = ie;
     j = je;
@@ -589,11 +619,18 @@ void PhysicsModule::DispatchContacts() {
   previous_.swap(current_);
 }
 
-void PhysicsModule::FillCollision(Body& self, Body& other, const Pair& pair, const Pair* begin,
-                                  const Pair* end, bool selfIsB) {
+bool PhysicsModule::Alive(const Body& a, const Body& b) const {
+  // Nothing with a body can die without telling the module (MarkDirty), so the handles are checked only
+  // once something has.
+  return epoch_ == dispatchEpoch_ || (a.owner && b.owner);
+}
+
+void PhysicsModule::FillCollision(const Pair& pair, const Pair* begin, const Pair* end) {
+  Body& self = *pair.a;
+  Body& other = *pair.b;
   Collision& c = collision_;
   c.gameObject = other.gameObject;
-  c.collider = other.ColliderAt(selfIsB ? pair.childA : pair.childB);
+  c.collider = other.ColliderAt(pair.childB);
   c.rigidbody = other.rigidbody.get();
   c.contacts.clear();
   for (const Pair* p = begin; p != end; ++p) {
@@ -615,43 +652,84 @@ void PhysicsModule::FillCollision(Body& self, Body& other, const Pair& pair, con
   c.relativeVelocity = velocity(other) - velocity(self);
 }
 
-void PhysicsModule::SendCollision(Body& self, Body& other, const Pair& pair, const Pair* begin,
-                                  const Pair* end, bool selfIsB,
-                                  void (Component::*callback)(const Collision&)) {
-  // Skipped when either object was destroyed by an earlier callback of this dispatch.
-  GameObject* object = self.owner.get();
-  if (!object || !other.owner) return;
-  FillCollision(self, other, pair, begin, end, selfIsB);
-  const auto& components = object->components();
-  for (std::size_t k = 0; k < components.size(); ++k) {
+void PhysicsModule::FlipCollision(const Pair& pair) {
+  Collision& c = collision_;
+  c.gameObject = pair.a->gameObject;
+  c.collider = pair.a->ColliderAt(pair.childA);
+  c.rigidbody = pair.a->rigidbody.get();
+  for (ContactPoint& p : c.contacts) p.normal = -p.normal;
+  c.relativeVelocity = -c.relativeVelocity;
+}
+
+void PhysicsModule::RefreshListeners(Body& body) {
+  const auto& components = body.gameObject->components();
+  bool same = components.size() == body.seen.size();
+  for (std::size_t k = 0; same && k < components.size(); ++k)
+    same = body.seen[k].get() == components[k].get();
+  if (same) return;
+  body.seen.clear();
+  body.listeners.clear();
+  for (const auto& c : components) {
+    body.seen.emplace_back(c.get());
+    Component* component = c.get();
+    if (!dynamic_cast<Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
+        !dynamic_cast<Collider*>(component))
+      body.listeners.emplace_back(component);
+  }
+}
+
+void PhysicsModule::Deliver(Body& self, Body& other, void (Component::*callback)(const Collision&)) {
+  for (std::size_t k = 0; k < self.listeners.size(); ++k) {
+    Component* component = self.listeners[k].get();
+    if (!component) continue;  // destroyed by an earlier callback
     try {
-      (components[k].get()->*callback)(collision_);
+      (component->*callback)(collision_);
     } catch (const std::exception& e) {
       Debug::LogException(e);
     } catch (...) {
       Debug::LogError("Unknown exception in a contact callback");
     }
-    if (!self.owner || !other.owner) return;
+    if (!Alive(self, other)) return;
   }
 }
 
-void PhysicsModule::SendTrigger(Body& self, Body& other, const Pair& pair, bool selfIsB,
-                                void (Component::*callback)(Collider&)) {
-  GameObject* object = self.owner.get();
-  if (!object || !other.owner) return;
-  Collider* otherCollider = other.ColliderAt(selfIsB ? pair.childA : pair.childB);
-  if (!otherCollider) return;
-  const Ref<Collider> alive(otherCollider);
-  const auto& components = object->components();
-  for (std::size_t k = 0; k < components.size(); ++k) {
-    try {
-      (components[k].get()->*callback)(*otherCollider);
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
-    } catch (...) {
-      Debug::LogError("Unknown exception in a trigger callback");
+void PhysicsModule::SendCollision(const Pair& pair, const Pair* begin, const Pair* end,
+                                  void (Component::*callback)(const Collision&)) {
+  // Skipped when either object was destroyed by an earlier callback of this dispatch.
+  if (!Alive(*pair.a, *pair.b)) return;
+  RefreshListeners(*pair.a);
+  RefreshListeners(*pair.b);
+  if (pair.a->listeners.empty() && pair.b->listeners.empty()) return;
+  FillCollision(pair, begin, end);
+  Deliver(*pair.a, *pair.b, callback);
+  if (!Alive(*pair.a, *pair.b)) return;
+  RefreshListeners(*pair.b);  // the first callbacks may have added or removed components
+  if (pair.b->listeners.empty()) return;
+  FlipCollision(pair);
+  Deliver(*pair.b, *pair.a, callback);
+}
+
+void PhysicsModule::SendTrigger(const Pair& pair, void (Component::*callback)(Collider&)) {
+  for (int side = 0; side < 2; ++side) {
+    Body& self = side == 0 ? *pair.a : *pair.b;
+    Body& other = side == 0 ? *pair.b : *pair.a;
+    if (!Alive(self, other)) return;
+    Collider* otherCollider = other.ColliderAt(side == 0 ? pair.childB : pair.childA);
+    if (!otherCollider) continue;
+    const Ref<Collider> alive(otherCollider);
+    RefreshListeners(self);
+    for (std::size_t k = 0; k < self.listeners.size(); ++k) {
+      Component* component = self.listeners[k].get();
+      if (!component) continue;
+      try {
+        (component->*callback)(*otherCollider);
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+      } catch (...) {
+        Debug::LogError("Unknown exception in a trigger callback");
+      }
+      if (!Alive(self, other) || (epoch_ != dispatchEpoch_ && !alive)) return;
     }
-    if (!self.owner || !alive) return;
   }
 }
 

@@ -41,26 +41,34 @@ struct Collider::Shape {
 };
 
 struct Rigidbody::Body {
+  // Read for every body on every step: kept together at the front.
   GameObject* gameObject = nullptr;  // valid while owner is alive
-  Ref<GameObject> owner;
-  int ownerId = 0;
-  Ref<Rigidbody> rigidbody;
-  std::unique_ptr<btRigidBody> object;
-  std::unique_ptr<btCompoundShape> compound;
-  btEmptyShape empty;
-  std::vector<std::unique_ptr<Collider::Shape>> shapes;
-  std::uint32_t serial = 0;  // the owner's instance id: fixes the order of contact callbacks
-  std::size_t index = 0;     // in PhysicsModule::bodies_
+  Transform* transform = nullptr;    // the owner's, for the same time
+  btRigidBody* bullet = nullptr;     // object.get()
+  glm::vec3 lastPosition{0.0f};
+  glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 lastScale{1.0f};
   int layer = 0;
   bool inWorld = false;
   bool dynamic = false;
   bool kinematic = false;
-  bool trigger = false;    // every collider is a trigger: no contact response
-  bool wasActive = false;  // awake before the step: its last move is still written back
-  glm::vec3 lastPosition{0.0f};
-  glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 lastScale{1.0f};
+  bool trigger = false;              // every collider is a trigger: no contact response
+  bool wasActive = false;            // awake before the step: its last move is still written back
   btVector3 startVelocity{0, 0, 0};  // linear velocity before the step, for Collision::relativeVelocity
+
+  Ref<GameObject> owner;
+  int ownerId = 0;
+  std::uint32_t serial = 0;  // the owner's instance id: fixes the order of contact callbacks
+  std::size_t index = 0;     // in PhysicsModule::bodies_
+  Ref<Rigidbody> rigidbody;
+  std::unique_ptr<btRigidBody> object;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<Collider::Shape>> shapes;
+  // The object's components as last seen, and those of them that may want contact callbacks (all but the
+  // transform and the physics components): checked against the live list before each delivery.
+  std::vector<Ref<Component>> seen;
+  std::vector<Ref<Component>> listeners;
+  btEmptyShape empty;
 
   Collider* ColliderAt(int child) const;
 };
@@ -106,6 +114,7 @@ class PhysicsModule : public EngineModule {
     std::uint64_t key;    // older object's serial in the high half, newer one's in the low half
     std::uint32_t order;  // manifold index: keeps equal keys in a stable order
     bool trigger;
+    bool active;         // either body was awake in the step
     int childA, childB;  // which collider of each body was touched
     Body* a;             // the older body (lower serial)
     Body* b;
@@ -129,14 +138,18 @@ class PhysicsModule : public EngineModule {
   void RemoveFromWorld(Body& body);
   void DeleteBody(Body& body);
   void SyncBodiesFromTransforms();
+  void WakeAround(const btCollisionObject& moved);
   void WriteBackPoses();
   void DispatchContacts();
-  void SendCollision(Body& self, Body& other, const Pair& pair, const Pair* begin, const Pair* end,
-                     bool selfIsB, void (Component::*callback)(const Collision&));
-  void SendTrigger(Body& self, Body& other, const Pair& pair, bool selfIsB,
-                   void (Component::*callback)(Collider&));
-  void FillCollision(Body& self, Body& other, const Pair& pair, const Pair* begin, const Pair* end,
-                     bool selfIsB);
+  bool Alive(const Body& a, const Body& b) const;
+  void SendCollision(const Pair& pair, const Pair* begin, const Pair* end,
+                     void (Component::*callback)(const Collision&));
+  void SendTrigger(const Pair& pair, void (Component::*callback)(Collider&));
+  // The collision as the older body sees it; the flip turns it round for the newer one.
+  void FillCollision(const Pair& pair, const Pair* begin, const Pair* end);
+  void FlipCollision(const Pair& pair);
+  void Deliver(Body& self, Body& other, void (Component::*callback)(const Collision&));
+  static void RefreshListeners(Body& body);
   void RefreshAllProxies();
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -154,6 +167,8 @@ class PhysicsModule : public EngineModule {
   std::vector<Collider*> colliders_;  // scratch for Rebuild
   bool proxiesStale_ = false;         // the layer matrix changed: pairs are filtered again
   bool dispatching_ = false;
+  std::uint64_t epoch_ = 0;  // counts MarkDirty calls: every way a body's object or collider can die
+  std::uint64_t dispatchEpoch_ = 0;
   bool flushing_ = false;
 
   // Contact diffing: both lists are kept between steps so the hot path does not allocate.

@@ -167,7 +167,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
-  if (body_) PhysicsModule::Of(gameObject().engine()).DetachRigidbody(*this);
+  PhysicsModule::Of(gameObject().engine()).DetachRigidbody(*this);
 }
 
 }  // namespace engine

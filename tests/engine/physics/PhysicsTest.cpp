@@ -333,6 +333,61 @@ TEST_F(PhysicsTest, ChangingTheScaleResizesTheCollider) {
   EXPECT_EQ(hit.collider, &box);
 }
 
+TEST_F(PhysicsTest, EveryColliderKindRestsOnTheFloorAtItsScaledSize) {
+  Floor();
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    glm::vec3 scale;
+    float restingY;  // of the object's origin
+    float tolerance;
+  };
+  const std::vector<glm::vec3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                    {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                    {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+  const std::vector<Case> cases{
+      {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(); }, {1, 3, 1}, 1.5f, 0.03f},
+      {"box", [](GameObject& o) { o.AddComponent<BoxCollider>(); }, {1, 2, 1}, 1.0f, 0.03f},
+      {"upright capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }, {1, 1, 1}, 1.0f, 0.03f},
+      {"lying capsule",
+       [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetDirection(0); },
+       {1, 1, 1},
+       0.5f,
+       0.03f},
+      // Bullet keeps a 0.04 margin around a hull.
+      {"convex hull",
+       [&](GameObject& o) {
+         auto& mesh = o.AddComponent<MeshCollider>();
+         mesh.SetConvex(true);
+         mesh.SetMesh(cube, {});
+       },
+       {2, 2, 2},
+       1.0f,
+       0.06f},
+  };
+  float x = -8.0f;
+  for (const Case& c : cases) {
+    GameObject& o = GameObject::Create(c.name);
+    o.transform().SetPosition({x += 3.0f, 3.0f, 0});
+    o.transform().SetLocalScale(c.scale);
+    o.AddComponent<Rigidbody>().SetConstraints(kFreezeRotation);
+    c.add(o);
+  }
+  Steps(150);
+  for (const Case& c : cases)
+    EXPECT_NEAR(GameObject::Find(c.name)->transform().position().y, c.restingY, c.tolerance) << c.name;
+}
+
+TEST_F(PhysicsTest, MovingAStaticColliderWakesTheBodiesSleepingOnIt) {
+  GameObject& floor = Floor();
+  GameObject& ball = Ball("ball", {0, 0.5f, 0});
+  Steps(100);
+  ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+  floor.transform().SetPosition({0, -1.5f, 0});
+  Steps(60);
+  EXPECT_NEAR(ball.transform().position().y, -0.5f, 0.03f);
+}
+
 TEST_F(PhysicsTest, DestroyingObjectsInsideAContactCallbackIsSafe) {
   GameObject& a = Ball("a", {0, 0, 0});
   GameObject& b = Ball("b", {0.9f, 0, 0});
