@@ -425,6 +425,13 @@ TEST_F(PhysicsTest, DisablingAnObjectTakesItsBodyOutOfTheWorldAndEnablingPutsItB
   Steps(5);
   const std::vector<std::string> expected{"Ball.enter(floor)", "Ball.enter(floor)"};
   EXPECT_EQ(log, expected);
+
+  // Without its collider the ball keeps its Rigidbody and falls through the floor.
+  ball.GetComponent<SphereCollider>()->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "floor");
+  Steps(30);
+  EXPECT_LT(ball.transform().position().y, -0.5f);
 }
 
 TEST_F(PhysicsTest, ASphereRollsOnAStaticTriangleMesh) {
