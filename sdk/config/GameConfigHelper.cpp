@@ -18,6 +18,33 @@ std::optional<Json> firstLocalEntry() {
 
 }  // namespace
 
+std::shared_ptr<const IGameConfig>& GameConfigHelper::_Instance() {
+  static std::shared_ptr<const IGameConfig> instance;
+  return instance;
+}
+
+void GameConfigHelper::SetGameConfig(std::shared_ptr<const IGameConfig> gameConfig) {
+  _Instance() = std::move(gameConfig);
+}
+
+ListenerList<const IGameConfig&>& GameConfigHelper::onConfigLoadedEvent() {
+  static ListenerList<const IGameConfig&> event;
+  return event;
+}
+
+ListenerList<const IGameConfig&>& GameConfigHelper::onRemoteConfigLoadedEvent() {
+  static ListenerList<const IGameConfig&> event;
+  return event;
+}
+
+void GameConfigHelper::SetonConfigLoadedEvent(std::function<void(const IGameConfig&)> action) {
+  if (action) onConfigLoadedEvent().Add(std::move(action));
+}
+
+void GameConfigHelper::SetonRemoteConfigLoadedEvent(std::function<void(const IGameConfig&)> action) {
+  if (action) onRemoteConfigLoadedEvent().Add(std::move(action));
+}
+
 std::string& GameConfigHelper::configText() {
   static std::string text;
   return text;
@@ -53,6 +80,9 @@ std::optional<AdConfig> GameConfigHelper::GetLocalAdConfig() {
 
 void GameConfigHelper::ResetForTests() {
   configText().clear();
+  _Instance().reset();
+  onConfigLoadedEvent().Clear();
+  onRemoteConfigLoadedEvent().Clear();
 }
 
 }  // namespace VexoGames::Config

@@ -1,17 +1,43 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "sdk/config/AdConfig.h"
+#include "sdk/config/IGameConfig.h"
+#include "sdk/config/ListenerList.h"
 
 namespace VexoGames::Config {
 
-// The SDK's door to the game configuration. Its local side reads the copy shipped with the app
-// ("Configs/GameConfig/GameConfig") without the loader, so ads can start before any remote document exists.
+template <class T>
+class ConfigManager;
+
+// The SDK's door to the game configuration. The remote side holds the configuration chosen from the remote
+// document once the loader (ConfigManager) has one, and two events raised right after the loader's own. The
+// local side reads the copy shipped with the app ("Configs/GameConfig/GameConfig") without the loader, so
+// ads can start before any remote document exists. Main thread, except adding listeners.
 class GameConfigHelper {
  public:
   static constexpr const char* LocalConfigPath = "Configs/GameConfig/GameConfig";
 
+  // Remote side.
+  static void SetGameConfig(std::shared_ptr<const IGameConfig> gameConfig);
+  static void SetonConfigLoadedEvent(std::function<void(const IGameConfig&)> action);
+  static void SetonRemoteConfigLoadedEvent(std::function<void(const IGameConfig&)> action);
+  static ListenerList<const IGameConfig&>& onConfigLoadedEvent();
+  static ListenerList<const IGameConfig&>& onRemoteConfigLoadedEvent();
+  // The remote configuration as T; null while there is none.
+  template <class T>
+  static std::shared_ptr<const T> GetRemoteConfig() {
+    return std::dynamic_pointer_cast<const T>(_Instance());
+  }
+  // The loader's configuration for T, or a fresh record with T's defaults (defined in ConfigManager.h).
+  template <class T>
+  static std::shared_ptr<const T> GetConfig();
+  static bool IsRemoteConfigLoaded() { return static_cast<bool>(_Instance()); }
+
+  // Local side.
   // The shipped document's text, read once and kept; empty when it cannot be read.
   static std::string GetLocalAdConfigJson();
   // The first entry of "configs" as compact JSON; empty on any failure.
@@ -19,11 +45,14 @@ class GameConfigHelper {
   // The first ad network of the first entry of "configs"; absent on any failure.
   static std::optional<AdConfig> GetLocalAdConfig();
 
-  // Forgets the kept text and the remote configuration (tests).
+  // Forgets the kept text, the remote configuration and the listeners (tests).
   static void ResetForTests();
 
  private:
+  static std::shared_ptr<const IGameConfig>& _Instance();
   static std::string& configText();
 };
 
 }  // namespace VexoGames::Config
+
+#include "sdk/config/ConfigManager.h"  // GetConfig<T> needs the manager
