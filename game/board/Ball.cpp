@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BallManager.h"
 #include "game/board/EffectController.h"
@@ -40,18 +42,18 @@ void Ball::modifiedSelf() {
   size = addScale * static_cast<float>(id % 10);
   if (game && game->colorMaterials.size() == 10) {
     material = game->colorMaterials[id % 10];
-    if (auto* look = GetComponent<MeshLook>()) look->material = material;
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetSharedMaterial(material);
   }
   transform().SetLocalScale(calcSize());
   if (pro)
-    if (auto* projector = pro->GetComponent<NumberProjector>())
-      if (auto* nums = NumManager::Instance()) projector->material = nums->getNumMaterialById(id);
+    if (auto* projector = pro->GetComponent<engine::Projector>())
+      if (auto* nums = NumManager::Instance()) projector->SetMaterial(nums->getNumMaterialById(id));
 }
 
 glm::vec3 Ball::calcSize() {
   const float s = size + baseScale;
   if (pro)
-    if (auto* projector = pro->GetComponent<NumberProjector>())
+    if (auto* projector = pro->GetComponent<engine::Projector>())
       projector->orthographicSize =
           static_cast<float>(std::nearbyint(static_cast<double>(s) / 3.0 * 100.0) / 100.0);
   const GameController* game = theGame();

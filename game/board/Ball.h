@@ -4,9 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
-#include "game/board/BoardLook.h"
 
 // One ball on the board, in hand, a prop ball or a coin: its number, its state and its contact rules.
 class Ball : public engine::Component {
@@ -14,7 +14,7 @@ class Ball : public engine::Component {
   int id = 0;         // ladder index: 0 is 2
   float size = 0.0f;  // growth: addScale × (id % 10)
   BallState state = BallState::BORN;
-  BoardMaterialPtr material;  // colorMaterials[id % 10]
+  engine::MaterialPtr material;  // colorMaterials[id % 10]
   bool haveCollision = false;
   bool canCompound = true;
   int price = 0;

@@ -12,6 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Ball.h"
@@ -167,7 +170,7 @@ engine::Routine GameController::_playBirthBallAnim(engine::Ref<engine::GameObjec
   }
   glm::vec4 colour(1.0f);
   if (current)
-    if (const Ball* b = current->GetComponent<Ball>(); b && b->material) colour = b->material->color;
+    if (const Ball* b = current->GetComponent<Ball>(); b && b->material) colour = b->material->color();
   guideChanged.Invoke(true, colour);
   t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   canMove = true;
@@ -233,7 +236,7 @@ engine::Routine GameController::I_flutter(int points, glm::vec3 pos) {
   engine::Ref<engine::GameObject> text = textPrb;
   text->transform().SetLocalPosition(pos + glm::vec3(0.0f, 3.0f, 0.0f));
   text->SetActive(true);
-  if (auto* label = text->GetComponent<FloatText>()) label->text = fmt::format("+{0}", points);
+  if (auto* label = text->GetComponent<engine::TextMesh>()) label->SetText(fmt::format("+{0}", points));
   co_await engine::WaitForSeconds{0.3};
   if (text) text->SetActive(false);
 }
@@ -250,14 +253,14 @@ int GameController::goalId() const {
 void GameController::modifiyGoalNum() {
   if (colorMaterials.size() != 10) return;
   const int g = goalId();
-  const BoardMaterialPtr& c = colorMaterials[g % 10];
+  const engine::MaterialPtr& c = colorMaterials[g % 10];
   if (map) {
-    if (auto* look = map->GetComponent<MeshLook>()) look->material = c;
-    if (auto* projector = map->GetComponentInChildren<NumberProjector>(true))
-      if (auto* numbers = NumManager::Instance()) projector->material = numbers->getNumMaterialById(g);
+    if (auto* renderer = map->GetComponent<engine::MeshRenderer>()) renderer->SetSharedMaterial(c);
+    if (auto* projector = map->GetComponentInChildren<engine::Projector>(true))
+      if (auto* numbers = NumManager::Instance()) projector->SetMaterial(numbers->getNumMaterialById(g));
   }
   if (bottom)
-    if (auto* look = bottom->GetComponent<MeshLook>()) look->material = c;
+    if (auto* renderer = bottom->GetComponent<engine::MeshRenderer>()) renderer->SetSharedMaterial(c);
 }
 
 void GameController::addGold(int amount) {

@@ -8,9 +8,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
-#include "game/board/BoardLook.h"
 #include "sdk/config/SingletonComponent.h"
 
 class Ball;
@@ -24,7 +24,7 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Transform* firstPos = nullptr;
   engine::Ref<engine::GameObject> current;
   engine::Transform* pole = nullptr;
-  std::vector<BoardMaterialPtr> colorMaterials;
+  std::vector<engine::MaterialPtr> colorMaterials;
   std::vector<int> nums;
   std::vector<int> goalNums;
   int level = 0;

@@ -4,21 +4,19 @@ void MaterialPool::Start() {
   for (int i = 0; i < initialSize; ++i) instances.push(CreateInstance());
 }
 
-BoardMaterialPtr MaterialPool::CreateInstance() {
+engine::MaterialPtr MaterialPool::CreateInstance() {
   ++created_;
-  auto material = std::make_shared<BoardMaterial>();
-  material->shader = "Decal/ProjectorDecal";
-  return material;
+  return std::make_shared<engine::Material>("Decal/ProjectorDecal");
 }
 
-BoardMaterialPtr MaterialPool::GetObject() {
+engine::MaterialPtr MaterialPool::GetObject() {
   if (instances.empty()) return CreateInstance();
-  BoardMaterialPtr material = instances.top();
+  engine::MaterialPtr material = instances.top();
   instances.pop();
   return material;
 }
 
-void MaterialPool::ReturnObject(BoardMaterialPtr material) {
+void MaterialPool::ReturnObject(engine::MaterialPtr material) {
   if (!material) return;
   // A stack cannot be searched; look through a copy so a material is never pushed twice.
   auto copy = instances;

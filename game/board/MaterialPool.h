@@ -1,18 +1,18 @@
 #pragma once
 #include <stack>
 
-#include "game/board/BoardLook.h"
+#include "engine/render/Material.h"
 #include "sdk/config/SingletonComponent.h"
 
 // Projector decal materials, made ahead of time and handed out on demand.
 class MaterialPool : public VexoGames::Singleton::SingletonComponent<MaterialPool> {
  public:
   int initialSize = 0;
-  std::stack<BoardMaterialPtr> instances;
+  std::stack<engine::MaterialPtr> instances;
 
-  BoardMaterialPtr GetObject();
-  void ReturnObject(BoardMaterialPtr material);
-  BoardMaterialPtr CreateInstance();
+  engine::MaterialPtr GetObject();
+  void ReturnObject(engine::MaterialPtr material);
+  engine::MaterialPtr CreateInstance();
   void Reset() {}
 
   // Materials made since the pool started (to watch for growth).

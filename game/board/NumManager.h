@@ -3,24 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "game/board/BoardLook.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "sdk/config/SingletonComponent.h"
 
 // The number pictures that projectors paint onto balls and goal models (index = ladder id, 11 is 4096).
 class NumManager : public VexoGames::Singleton::SingletonComponent<NumManager> {
  public:
-  std::vector<std::string> numTextures;
-  std::string fallOff = "fallOff";
+  std::vector<engine::TexturePtr> numTextures;
+  engine::TexturePtr fallOff;
   std::string SpritesPath = "nums";
-  std::vector<BoardMaterialPtr> materials;
+  std::vector<engine::MaterialPtr> materials;
 
-  // One material per id, made on first use from the pool and kept: every repaint of a ball shares it, so a
-  // long game does not take a new material from the pool at each merge.
-  BoardMaterialPtr getNumMaterialById(int id);
+  // One material per id, made on first use from the pool and kept: every ball and model showing the id
+  // shares it, so a long game does not take a further material from the pool at each repaint.
+  engine::MaterialPtr getNumMaterialById(int id);
   void loadAllMaterial();
 
   std::size_t cachedCount() const { return cache_.size(); }
 
  private:
-  std::map<int, BoardMaterialPtr> cache_;
+  std::map<int, engine::MaterialPtr> cache_;
 };

@@ -6,63 +6,117 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 #include "game/board/Ball.h"
-#include "game/board/BoardLook.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::MeshPtr;
 using engine::Transform;
+namespace Meshes = engine::Meshes;
+
+enum class Body { Sphere, Box, Brick, Capsule, Star };
 
 struct ShapeInfo {
   const char* templateName;
-  const char* mesh;
-  bool box;
+  const char* icon;
+  Body body;
 };
+// Shape 1 is drawn 0.2 lower than wide (calcSize), which suits the cube.
 constexpr std::array<ShapeInfo, BallTemplates::kShapeCount> kShapes = {{
-    {"Ball", "sphere", false},
-    {"Ball1", "flatSphere", false},  // drawn 0.2 lower than wide (calcSize of shape 1)
-    {"Ball2", "roundedCube", true},
+    {"Ball", "shape_sphere", Body::Sphere},
+    {"Ball1", "shape_cube", Body::Box},
+    {"Ball2", "shape_brick", Body::Brick},
+    {"Ball3", "shape_capsule", Body::Capsule},
+    {"Ball4", "shape_star", Body::Star},
 }};
 
-BoardMaterialPtr plainMaterial(const char* name, glm::vec4 colour) {
-  auto m = std::make_shared<BoardMaterial>();
-  m->name = name;
-  m->shader = "Standard";
-  m->color = colour;
+// One mesh per body, shared by every ball of that shape so they draw instanced.
+const MeshPtr& meshOf(Body body) {
+  static const std::array<MeshPtr, 5> meshes = {
+      Meshes::Shared(engine::PrimitiveType::Sphere),
+      Meshes::RoundedBox(glm::vec3(0.9f), 0.2f),
+      Meshes::Brick(glm::vec3(1.0f, 0.6f, 1.0f), 2, 2),
+      Meshes::Capsule(0.4f, 1.0f),
+      Meshes::Star(0.55f, 0.28f, 0.5f),
+  };
+  return meshes[static_cast<int>(body)];
+}
+
+const MeshPtr& coinMesh() {
+  static const MeshPtr mesh = Meshes::RoundedCylinder(0.5f, 0.16f, 0.06f);
+  return mesh;
+}
+
+void addCollider(GameObject& o, Body body, const engine::PhysicMaterial& surface) {
+  switch (body) {
+    case Body::Sphere: {
+      auto& c = o.AddComponent<engine::SphereCollider>();
+      c.SetRadius(0.5f);
+      c.SetMaterial(surface);
+      return;
+    }
+    case Body::Box:
+    case Body::Brick: {
+      auto& c = o.AddComponent<engine::BoxCollider>();
+      c.SetSize(body == Body::Box ? glm::vec3(0.9f) : glm::vec3(1.0f, 0.6f, 1.0f));
+      c.SetMaterial(surface);
+      return;
+    }
+    case Body::Capsule: {
+      auto& c = o.AddComponent<engine::CapsuleCollider>();
+      c.SetRadius(0.4f);
+      c.SetHeight(1.0f);
+      c.SetMaterial(surface);
+      return;
+    }
+    case Body::Star: {
+      auto& c = o.AddComponent<engine::MeshCollider>();
+      c.SetConvex(true);
+      c.SetMesh(meshOf(Body::Star)->vertices(), {});
+      c.SetMaterial(surface);
+      return;
+    }
+  }
+}
+
+engine::MaterialPtr plainMaterial(const char* name, glm::vec4 colour) {
+  auto m = std::make_shared<engine::Material>("Standard");
+  m->SetName(name);
+  m->SetColor(colour);
+  m->SetFloat(engine::Material::kGlossiness, 0.65f);
   return m;
 }
 
-// Body, collider, look and the number projector child; the caller sets the state and id.
-Ball& buildBody(const char* name, const char* mesh, bool box, Transform* parent) {
+// Body, collider, mesh and the number projector child; the caller sets the state and id.
+Ball& buildBall(const char* name, Body body, Transform* parent) {
   GameObject& o = GameObject::Create(name);
   if (parent) o.transform().SetParent(parent, false);
   o.SetTag("ball");
   o.SetLayer(BoardLayers::kBall);
-  auto& body = o.AddComponent<engine::Rigidbody>();
-  body.SetMass(BoardLayout::kBallMass);
-  body.SetDrag(BoardLayout::kBallDrag);
-  body.SetAngularDrag(BoardLayout::kBallAngularDrag);
-  const engine::PhysicMaterial surface{.friction = BoardLayout::kBallFriction, .bounciness = 0.0f};
-  if (box) {
-    auto& c = o.AddComponent<engine::BoxCollider>();
-    c.SetSize(glm::vec3(0.9f));
-    c.SetMaterial(surface);
-  } else {
-    auto& c = o.AddComponent<engine::SphereCollider>();
-    c.SetRadius(0.5f);
-    c.SetMaterial(surface);
-  }
-  o.AddComponent<MeshLook>().mesh = mesh;
+  auto& rb = o.AddComponent<engine::Rigidbody>();
+  rb.SetMass(BoardLayout::kBallMass);
+  rb.SetDrag(BoardLayout::kBallDrag);
+  rb.SetAngularDrag(BoardLayout::kBallAngularDrag);
+  addCollider(o, body, {.friction = BoardLayout::kBallFriction, .bounciness = 0.0f});
+  o.AddComponent<engine::MeshFilter>().SetSharedMesh(meshOf(body));
+  o.AddComponent<engine::MeshRenderer>();
 
-  // The number is projected from above, onto the face the camera sees.
+  // The number is projected from above onto the ball's own face, the one the camera sees.
   GameObject& pro = GameObject::Create("pro");
   pro.transform().SetParent(&o.transform(), false);
   pro.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   pro.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  pro.AddComponent<NumberProjector>();
+  auto& projector = pro.AddComponent<engine::Projector>();
+  projector.orthographic = true;
+  projector.nearClipPlane = 0.01f;
+  projector.farClipPlane = 3.0f;
+  projector.paintOwnTreeOnly = true;
 
   Ball& ball = o.AddComponent<Ball>();
   ball.pro = &pro;
@@ -71,21 +125,19 @@ Ball& buildBody(const char* name, const char* mesh, bool box, Transform* parent)
   return ball;
 }
 
-GameObject& buildShape(int shapeId, Transform* parent) {
-  const ShapeInfo& s = kShapes[shapeId];
-  return buildBody(s.templateName, s.mesh, s.box, parent).gameObject();
-}
-
 // Prop and coin balls keep their template's look: modifiedSelf leaves negative ids alone.
-GameObject& buildSpecial(const char* name, BallState state, int id, glm::vec4 colour, float scale,
-                         Transform* parent) {
-  Ball& ball = buildBody(name, "sphere", false, parent);
+GameObject& buildSpecial(const char* name, BallState state, int id, glm::vec4 colour, Transform* parent) {
+  Ball& ball = buildBall(name, Body::Sphere, parent);
   ball.state = state;
   ball.id = id;
   ball.material = plainMaterial(name, colour);
-  ball.gameObject().GetComponent<MeshLook>()->material = ball.material;
-  ball.transform().SetLocalScale(glm::vec3(scale));
+  ball.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ball.material);
   return ball.gameObject();
+}
+
+template <class Build>
+void registerTemplate(const char* name, Build build) {
+  engine::TemplateRegistry::Register({name, [build](Transform* p) -> GameObject& { return build(p); }});
 }
 
 }  // namespace
@@ -94,33 +146,32 @@ std::string_view BallTemplates::ShapeTemplateName(int shapeId) {
   return shapeId >= 0 && shapeId < kShapeCount ? kShapes[shapeId].templateName : "";
 }
 
+std::string_view BallTemplates::ShapeIconName(int shapeId) {
+  return shapeId >= 0 && shapeId < kShapeCount ? kShapes[shapeId].icon : "";
+}
+
 void BallTemplates::Register() {
-  for (int i = 0; i < kShapeCount; ++i)
-    engine::TemplateRegistry::Register(
-        {kShapes[i].templateName, [i](Transform* p) -> GameObject& { return buildShape(i, p); }});
-  engine::TemplateRegistry::Register({"FreeBall", [](Transform* p) -> GameObject& {
-                                        return buildSpecial("FreeBall", BallState::FREE,
-                                                            BoardLayout::kFreeBallId,
-                                                            {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f, p);
-                                      }});
-  engine::TemplateRegistry::Register({"BombBall", [](Transform* p) -> GameObject& {
-                                        return buildSpecial("BombBall", BallState::BOMB,
-                                                            BoardLayout::kBombBallId,
-                                                            {0.18f, 0.18f, 0.22f, 1.0f}, 1.0f, p);
-                                      }});
-  engine::TemplateRegistry::Register({"MagnetBall", [](Transform* p) -> GameObject& {
-                                        return buildSpecial("MagnetBall", BallState::MAGNET,
-                                                            BoardLayout::kMagnetBallId,
-                                                            {0.85f, 0.2f, 0.25f, 1.0f}, 1.0f, p);
-                                      }});
-  // The coin is not tagged "ball": touching it does not turn a launched ball into a settled one, so the
-  // ball that hits it collects it whichever contact handler runs first.
-  engine::TemplateRegistry::Register({"CoinBall", [](Transform* p) -> GameObject& {
-                                        GameObject& coin =
-                                            buildSpecial("CoinBall", BallState::COIN, BoardLayout::kCoinId,
-                                                         {1.0f, 0.78f, 0.2f, 1.0f}, 1.0f, p);
-                                        coin.SetTag("coin");
-                                        coin.GetComponent<MeshLook>()->mesh = "coin";
-                                        return coin;
-                                      }});
+  for (const ShapeInfo& s : kShapes)
+    registerTemplate(s.templateName, [s](Transform* p) -> GameObject& {
+      return buildBall(s.templateName, s.body, p).gameObject();
+    });
+  registerTemplate("FreeBall", [](Transform* p) -> GameObject& {
+    return buildSpecial("FreeBall", BallState::FREE, BoardLayout::kFreeBallId, {0.96f, 0.96f, 1.0f, 1.0f}, p);
+  });
+  registerTemplate("BombBall", [](Transform* p) -> GameObject& {
+    return buildSpecial("BombBall", BallState::BOMB, BoardLayout::kBombBallId, {0.2f, 0.2f, 0.25f, 1.0f}, p);
+  });
+  registerTemplate("MagnetBall", [](Transform* p) -> GameObject& {
+    return buildSpecial("MagnetBall", BallState::MAGNET, BoardLayout::kMagnetBallId,
+                        {0.86f, 0.2f, 0.25f, 1.0f}, p);
+  });
+  // The coin is not tagged "ball": touching it does not make a launched ball a settled one, so the ball that
+  // hits it collects it whichever contact handler runs first.
+  registerTemplate("CoinBall", [](Transform* p) -> GameObject& {
+    GameObject& coin =
+        buildSpecial("CoinBall", BallState::COIN, BoardLayout::kCoinId, {1.0f, 0.78f, 0.2f, 1.0f}, p);
+    coin.SetTag("coin");
+    coin.GetComponent<engine::MeshFilter>()->SetSharedMesh(coinMesh());
+    return coin;
+  });
 }

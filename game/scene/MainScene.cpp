@@ -10,8 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ProceduralArt.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/board/BallManager.h"
-#include "game/board/BoardLook.h"
 #include "game/board/EffectController.h"
 #include "game/board/GameController.h"
 #include "game/board/Magnetic.h"
@@ -22,7 +28,6 @@
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
-#include "game/scene/ColorMaterials.h"
 
 namespace {
 
@@ -37,6 +42,29 @@ GameObject& child(const char* name, Transform* parent, glm::vec3 localPosition =
   return o;
 }
 
+engine::MaterialPtr standard(const char* name, engine::Color colour) {
+  auto m = std::make_shared<engine::Material>("Standard");
+  m->SetName(name);
+  m->SetColor(colour);
+  return m;
+}
+
+void addMesh(GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
+  o.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
+  o.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+}
+
+// An orthographic projector that paints only the object it hangs under.
+engine::Projector& addNumberProjector(GameObject& o, float size) {
+  auto& projector = o.AddComponent<engine::Projector>();
+  projector.orthographic = true;
+  projector.orthographicSize = size;
+  projector.nearClipPlane = 0.01f;
+  projector.farClipPlane = 3.0f;
+  projector.paintOwnTreeOnly = true;
+  return projector;
+}
+
 // A flat prism of `sides` around the y axis, from y = bottom to y = top, as a convex hull.
 void setDisc(engine::MeshCollider& collider, float radius, float bottom, float top, int sides) {
   std::vector<glm::vec3> points;
@@ -49,14 +77,23 @@ void setDisc(engine::MeshCollider& collider, float radius, float bottom, float t
   collider.SetMesh(std::move(points), {});
 }
 
-GameObject& buildFloor(Transform& platform) {
-  GameObject& floor = child("bottom", &platform);
+// The tray the balls roll on, in a calm colour that every ball colour stands out on. Only the floor counts
+// as ground ("platformAndFloor").
+void buildFloor(Transform& platform) {
+  GameObject& floor = child("floor", &platform);
   floor.SetLayer(BoardLayers::kPlatformAndFloor);
   auto& collider = floor.AddComponent<engine::MeshCollider>();
   setDisc(collider, L::kFloorRadius, -L::kFloorThickness, 0.0f, 48);
   collider.SetMaterial({.friction = L::kFloorFriction, .bounciness = 0.0f});
-  floor.AddComponent<MeshLook>().mesh = "board";
-  return floor;
+  addMesh(floor, engine::Meshes::RoundTray(L::kRimInnerRadius, L::kRimHeight, L::kRimThickness),
+          standard("board", engine::ColorFromHex(0xF4EFE6)));
+}
+
+// The board's bottom: a plate under the tray whose edge shows the goal's colour.
+GameObject& buildBottom(Transform& platform) {
+  GameObject& bottom = child("bottom", &platform, {0.0f, -0.45f, 0.0f});
+  addMesh(bottom, engine::Meshes::RoundedCylinder(L::kFloorRadius + 0.5f, 0.7f, 0.25f, 96), nullptr);
+  return bottom;
 }
 
 // The rim is a ring of boxes standing on the floor's edge. It carries the tag "Magnetic": a launched ball
@@ -64,7 +101,6 @@ GameObject& buildFloor(Transform& platform) {
 void buildRim(Transform& platform) {
   GameObject& rim = child("rim", &platform);
   rim.SetTag("Magnetic");
-  rim.AddComponent<MeshLook>().mesh = "rim";
   const float middle = L::kRimInnerRadius + L::kRimThickness * 0.5f;
   const float length = 2.0f * (L::kRimInnerRadius + L::kRimThickness) *
                        std::tan(glm::pi<float>() / static_cast<float>(L::kRimSegments)) * 1.02f;
@@ -81,11 +117,34 @@ void buildRim(Transform& platform) {
   }
 }
 
-std::vector<std::string> numberTextures() {
-  std::vector<std::string> names;
-  for (int id = 0, n = 2; id <= GameController::kTopId; ++id, n *= 2)
-    names.push_back("nums/" + std::to_string(n));
-  return names;
+// The pole rises behind the board with a flag and the goal marker: a ball in the goal's colour showing the
+// goal's number.
+void buildPole(GameController& game) {
+  GameObject& poleRoot = child("poleRoot", nullptr, L::kPoleRoot);
+  GameObject& pole = child("pole", &poleRoot.transform(), L::kPoleStart);
+  addMesh(pole, engine::Meshes::Cylinder(0.12f, 6.0f), standard("pole", engine::ColorFromHex(0xFFFFFF)));
+  GameObject& flag = child("flag", &pole.transform(), {0.6f, 2.2f, 0.0f});
+  flag.transform().SetLocalScale({1.1f, 0.7f, 0.05f});
+  addMesh(flag, engine::Meshes::Shared(engine::PrimitiveType::Cube),
+          standard("flag", engine::ColorFromHex(0xE84A5F)));
+  GameObject& map = child("map", &pole.transform(), {0.0f, 4.0f, 0.0f});
+  map.transform().SetLocalScale(glm::vec3(1.6f));
+  addMesh(map, engine::Meshes::Shared(engine::PrimitiveType::Sphere), nullptr);
+  // In front of the marker, facing the player.
+  GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
+  addNumberProjector(num, 0.55f);
+  map.SetActive(false);
+
+  game.pole = &pole.transform();
+  game.flag = &flag;
+  game.map = &map;
+}
+
+std::vector<engine::TexturePtr> numberPictures() {
+  std::vector<engine::TexturePtr> pictures;
+  for (int id = 0; id <= GameController::kTopId; ++id)
+    pictures.push_back(engine::ProceduralArt::NumberPicture(id));
+  return pictures;
 }
 
 }  // namespace
@@ -98,14 +157,15 @@ void MainScene::RegisterAssets() {
 void MainScene::Build() {
   RegisterAssets();
 
-  // Services first: the controllers below reach them in their Start.
-  GameObject& pool = GameObject::Create("MaterialPool");
-  pool.AddComponent<MaterialPool>().initialSize = GameController::kTopId + 1;
-  GameObject::Create("NumManager").AddComponent<NumManager>().numTextures = numberTextures();
+  // Services first: the controllers below reach them from their Start.
+  GameObject::Create("MaterialPool").AddComponent<MaterialPool>().initialSize = GameController::kTopId + 1;
+  auto& numbers = GameObject::Create("NumManager").AddComponent<NumManager>();
+  numbers.numTextures = numberPictures();
+  numbers.fallOff = engine::ProceduralArt::FalloffTexture();
   auto& shapes = GameObject::Create("ShapeManager").AddComponent<ShapeManager>();
   for (int i = 0; i < BallTemplates::kShapeCount; ++i) {
     shapes.ballPrbs.push_back(engine::TemplateRegistry::Find(BallTemplates::ShapeTemplateName(i)));
-    shapes.shapeSprites.push_back(std::string("shape_") + std::string(BallTemplates::ShapeTemplateName(i)));
+    shapes.shapeSprites.emplace_back(BallTemplates::ShapeIconName(i));
   }
   GameObject::Create("EffectController").AddComponent<EffectController>();
   auto& manager = GameObject::Create("BallManager").AddComponent<BallManager>();
@@ -116,10 +176,16 @@ void MainScene::Build() {
   camera.SetTag("MainCamera");
   camera.transform().SetPosition(L::kCamera);
   camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});
+  camera.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+  // Warm light from above and in front of the player.
+  GameObject& light = GameObject::Create("Directional Light");
+  light.transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
+  light.AddComponent<engine::Light>();
 
   // The board: everything that turns with it is under the platform.
   GameObject& platform = GameObject::Create("platform");
-  GameObject& bottom = buildFloor(platform.transform());
+  buildFloor(platform.transform());
+  GameObject& bottom = buildBottom(platform.transform());
   buildRim(platform.transform());
   GameObject& ballArea = child("ballArea", &platform.transform());
 
@@ -133,29 +199,19 @@ void MainScene::Build() {
   GameObject& firstPos = child("firstPos", nullptr, L::kFirstPos);
   child("MoveManager", nullptr).AddComponent<MoveManager>().platform = &platform.transform();
 
-  GameObject& poleRoot = child("poleRoot", nullptr, L::kPoleRoot);
-  GameObject& pole = child("pole", &poleRoot.transform(), L::kPoleStart);
-  pole.AddComponent<MeshLook>().mesh = "pole";
-  GameObject& flag = child("flag", &pole.transform(), {0.6f, 2.2f, 0.0f});
-  flag.AddComponent<MeshLook>().mesh = "flag";
-  GameObject& map = child("map", &pole.transform(), {0.0f, 3.2f, 0.0f});
-  map.SetLayer(BoardLayers::kGoal);
-  map.AddComponent<MeshLook>().mesh = "goalBall";
-  child("num", &map.transform(), {0.0f, 1.0f, 0.0f}).AddComponent<NumberProjector>();
-  map.SetActive(false);
-
   GameObject& text = GameObject::Create("textPrb");
-  text.AddComponent<FloatText>();
+  auto& label = text.AddComponent<engine::TextMesh>();
+  label.characterSize = 0.25f;
+  label.fontSize = 40;
+  label.fontStyle = engine::FontStyle::Bold;
   text.SetActive(false);
 
   auto& game = GameObject::Create("GameController").AddComponent<GameController>();
+  buildPole(game);
   game.birth = &birth.transform();
   game.firstPos = &firstPos.transform();
-  game.pole = &pole.transform();
-  game.colorMaterials = MakeColorMaterials();
+  game.colorMaterials = engine::ProceduralArt::MakeBallMaterials();
   game.ballArea = &ballArea.transform();
-  game.flag = &flag;
-  game.map = &map;
   game.bottom = &bottom;
   game.freeBall = engine::TemplateRegistry::Find("FreeBall");
   game.BombBall = engine::TemplateRegistry::Find("BombBall");

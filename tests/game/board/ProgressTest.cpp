@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/NumManager.h"
 #include "tests/game/board/BoardFixture.h"
@@ -18,9 +20,11 @@ class Progress : public BoardFixture {
     PlaceBall(id, {r - 0.02f, r, z});
     Frames(15);  // the merge, and the pop of the merged ball
   }
-  const BoardMaterialPtr& markerMaterial() { return game().map->GetComponent<MeshLook>()->material; }
-  const BoardMaterialPtr& markerNumber() {
-    return game().map->GetComponentInChildren<NumberProjector>(true)->material;
+  const engine::MaterialPtr& markerMaterial() {
+    return game().map->GetComponent<engine::MeshRenderer>()->sharedMaterial();
+  }
+  const engine::MaterialPtr& markerNumber() {
+    return game().map->GetComponentInChildren<engine::Projector>(true)->material();
   }
 };
 
