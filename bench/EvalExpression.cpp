@@ -3,6 +3,7 @@
 // string, table, math), the same globals, load and call, in the same run.
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,29 +27,54 @@ void BM_EvalExpression2(benchmark::State& state) {
   }
 }
 
+bool runBareLua(const std::string& chunk) {
+  lua_State* L = luaL_newstate();
+  luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
+  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  lua_pop(L, 4);
+  lua_pushinteger(L, 12);
+  lua_setglobal(L, "times");
+  lua_pushinteger(L, 10);
+  lua_setglobal(L, "conditionTimes");
+  lua_pushnumber(L, 0.8);
+  lua_setglobal(L, "contribution");
+  bool result = false;
+  if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=condition") == LUA_OK &&
+      lua_pcall(L, 0, 1, 0) == LUA_OK)
+    result = lua_toboolean(L, -1) != 0;
+  lua_close(L);
+  return result;
+}
+
+const std::string kChunk = std::string("return") + kCondition;
+
 void BM_BareLua(benchmark::State& state) {
-  const std::string chunk = std::string("return") + kCondition;
   for (auto _ : state) {
-    lua_State* L = luaL_newstate();
-    luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
-    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-    lua_pop(L, 4);
-    lua_pushinteger(L, 12);
-    lua_setglobal(L, "times");
-    lua_pushinteger(L, 10);
-    lua_setglobal(L, "conditionTimes");
-    lua_pushnumber(L, 0.8);
-    lua_setglobal(L, "contribution");
-    bool result = false;
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=condition") == LUA_OK &&
-        lua_pcall(L, 0, 1, 0) == LUA_OK)
-      result = lua_toboolean(L, -1) != 0;
-    lua_close(L);
+    const bool result = runBareLua(kChunk);
     if (!result) state.SkipWithError("the condition should hold");
     benchmark::DoNotOptimize(result);
   }
+}
+
+// Both sides call by call in turn, timed apart: a change in the machine's load (other builds) falls on both
+// alike, which two benchmarks run one after the other cannot promise.
+void BM_SideBySide(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, bare{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool a = NewLogic::eval::EvalUtils::EvalExpression2(kCondition, kValues);
+    const auto t1 = Clock::now();
+    const bool b = runBareLua(kChunk);
+    ours += t1 - t0;
+    bare += Clock::now() - t1;
+    if (!a || !b) state.SkipWithError("the condition should hold");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["sandboxed_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
+  state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / n;
 }
 
 BENCHMARK(BM_EvalExpression2)
@@ -61,13 +87,21 @@ BENCHMARK(BM_BareLua)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
-// Keeps the median time per call of each benchmark for the ratio.
+// Keeps the medians: time per call of each benchmark, and the side-by-side counters.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.aggregate_name != "median") continue;
+      medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      for (const auto& [name, counter] : run.counters) medians[name] = counter.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> medians;
@@ -82,10 +116,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double ours = reporter.medians["BM_EvalExpression2"];
-  const double bare = reporter.medians["BM_BareLua"];
+  const double ours = reporter.medians["sandboxed_us"];
+  const double bare = reporter.medians["bare_us"];
   if (ours > 0 && bare > 0)
-    std::printf("EvalExpression2: sandboxed %.2f us, bare Lua %.2f us, ratio %.2fx (target <= 1.5x)\n", ours,
-                bare, ours / bare);
+    std::printf(
+        "EvalExpression2 (side by side): sandboxed %.2f us, bare Lua %.2f us, ratio %.2fx (target <= 1.5x)\n",
+        ours, bare, ours / bare);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <type_traits>
 
@@ -14,14 +15,16 @@
 namespace NewLogic::eval {
 namespace {
 
-constexpr int kHookInterval = 1000;  // instructions between two checks of the budget
+constexpr int kHookInterval = 100;  // instructions between two checks of the limits
 
 // The state of one sandboxed run, reached from the allocator and the hook through the state's userdata.
 struct Sandbox {
   std::size_t used = 0;
   std::size_t limit = EvalUtils::kMemoryLimit;
   long instructions = 0;
+  std::chrono::steady_clock::time_point deadline;
   bool budgetSpent = false;
+  const char* stop = nullptr;  // which limit ended the chunk
   const EvalValues* values = nullptr;
 };
 
@@ -47,17 +50,23 @@ Sandbox& sandboxOf(lua_State* L) {
   return *static_cast<Sandbox*>(ud);
 }
 
-// Once the budget is spent the hook fires on every instruction, so a pcall inside the chunk cannot catch the
-// stop and carry on: the next instruction outside it stops again.
+// Stops the chunk once it has run its instructions or its time. Time matters too because one instruction
+// can do a lot of work in C (comparing two long strings), which the count does not see. Once a limit is
+// reached the hook fires on every instruction, so a pcall inside the chunk cannot catch the stop and carry
+// on: the next instruction outside it stops again.
 void budgetHook(lua_State* L, lua_Debug*) {
   Sandbox& box = sandboxOf(L);
-  box.instructions += box.budgetSpent ? 1 : kHookInterval;
-  if (box.instructions < EvalUtils::kInstructionBudget) return;
   if (!box.budgetSpent) {
+    box.instructions += kHookInterval;
+    if (box.instructions >= EvalUtils::kInstructionBudget)
+      box.stop = "instruction budget of 1000000 exceeded";
+    else if (std::chrono::steady_clock::now() >= box.deadline)
+      box.stop = "time limit of 100 ms exceeded";
+    if (!box.stop) return;
     box.budgetSpent = true;
     lua_sethook(L, budgetHook, LUA_MASKCOUNT, 1);
   }
-  luaL_error(L, "instruction budget of %d exceeded", static_cast<int>(EvalUtils::kInstructionBudget));
+  luaL_error(L, "%s", box.stop);
 }
 
 // Finalizers run with debug hooks off, so one could loop past the budget: a metatable with __gc is refused.
@@ -93,9 +102,13 @@ int setUpSandbox(lua_State* L) {
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, guardedSetmetatable, 1);
   lua_setglobal(L, "setmetatable");
+  // Pattern matching backtracks in C, out of the hook's reach: ".-.-.-.-b" against a long subject would run
+  // for hours. Conditions compare numbers; they need none of these.
   lua_getglobal(L, LUA_STRLIBNAME);
-  lua_pushnil(L);
-  lua_setfield(L, -2, "dump");
+  for (const char* name : {"dump", "find", "match", "gmatch", "gsub"}) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, name);
+  }
   lua_pop(L, 1);
   // getmetatable("") answers false instead of the string library's metatable.
   lua_pushliteral(L, "");
@@ -186,6 +199,7 @@ EvalUtils::LuaOutcome EvalUtils::RunSandboxed(std::string_view chunk, const Eval
     // Text only: a precompiled chunk could break the interpreter's assumptions.
     status = luaL_loadbufferx(L, chunk.data(), chunk.size(), "=EvalExpression2", "t");
     if (status == LUA_OK) {
+      box.deadline = std::chrono::steady_clock::now() + EvalUtils::kTimeLimit;
       lua_sethook(L, budgetHook, LUA_MASKCOUNT, kHookInterval);
       status = lua_pcall(L, 0, 1, 0);
     }

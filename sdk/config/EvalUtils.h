@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,9 +23,11 @@ class EvalUtils {
   // Limits of one EvalExpression2 call. Conditions come from a server, so they are treated as hostile.
   static constexpr long kInstructionBudget = 1'000'000;
   static constexpr std::size_t kMemoryLimit = 1u << 20;
+  static constexpr std::chrono::milliseconds kTimeLimit{100};
 
   // Runs "return" + expression as Lua 5.4 in a fresh state that has the language core with its string, table
-  // and math libraries, and nothing that reaches files, processes, the loader or the garbage collector.
+  // and math libraries, and nothing that reaches files, processes, the loader or the garbage collector (nor
+  // the string library's pattern matching, which can run unbounded in C).
   // True when the first result is true or a number other than 0. Never fails: an error, a chunk stopped by
   // the limits above or a refused one gives false, the "EvalExpression2Error" event and a log line.
   static bool EvalExpression2(std::string_view expression, const EvalValues& values);

@@ -110,6 +110,8 @@ TEST_F(EvalUtilsTest, HostileConditionsAreStoppedOrRefusedAndReportedLikeAnyOthe
       " collectgarbage('count') > 0",
       " getmetatable('').__index.rep('x', 3) == 'xxx'",
       " debug.getinfo(1)",
+      " string.rep('a', 3000):find(string.rep('.-', 6) .. 'b')",
+      " ('a'):rep(3000):match(('a?'):rep(30) .. ('a'):rep(30))",
       " (function() setmetatable({}, {__gc = function() while true do end end}) return true end)()",
   };
   for (const auto& expression : cases) {
@@ -119,6 +121,15 @@ TEST_F(EvalUtilsTest, HostileConditionsAreStoppedOrRefusedAndReportedLikeAnyOthe
     EXPECT_EQ(tracker.events[0].name, "EvalExpression2Error");
   }
   EXPECT_FALSE(std::filesystem::exists(marker));
+
+  // Few instructions, each a long compare in C: the time limit ends it.
+  tracker.events.clear();
+  EXPECT_FALSE(
+      EvalUtils::EvalExpression2(" (function() local a, b = ('x'):rep(250000), ('x'):rep(249999) .. 'x' "
+                                 "while true do local _ = a == b end end)()",
+                                 {}));
+  ASSERT_EQ(tracker.events.size(), 1u);
+  EXPECT_NE(tracker.events[0].error.find("time limit"), std::string::npos) << tracker.events[0].error;
   // What stays allowed inside the limits.
   EXPECT_TRUE(EvalUtils::EvalExpression2(" #string.rep('x', 100000) == 100000", {}));
   EXPECT_TRUE(EvalUtils::EvalExpression2(" math.max(times, 2) == 4 and table.concat({1, 2}) == '12'",
