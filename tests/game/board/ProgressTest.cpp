@@ -4,6 +4,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/board/MaterialPool.h"
 #include "game/board/NumManager.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -179,6 +180,22 @@ TEST_F(Progress, AComboOfThreePaysTwentyAndAComboOfFourOnlyTen) {
     EXPECT_FLOAT_EQ(coin->transform().localScale().x, c.scale);
     engine::DestroyImmediate(const_cast<Ball*>(coin)->gameObject());
   }
+}
+
+TEST_F(Progress, NumberMaterialsAreMadeOncePerIdHoweverOftenBallsArePainted) {
+  StartBoardWithoutDrift();
+  Ball& b = PlaceBall(0, {3.0f, RestingHeight(0), 3.0f});
+  for (int round = 0; round < 50; ++round)
+    for (int id = 0; id <= GameController::kTopId; ++id) {
+      b.id = id;
+      b.modifiedSelf();
+    }
+  NumManager& numbers = *NumManager::Instance();
+  EXPECT_EQ(numbers.cachedCount(), static_cast<std::size_t>(GameController::kTopId + 1));
+  EXPECT_EQ(numbers.getNumMaterialById(4), numbers.getNumMaterialById(4));
+  EXPECT_EQ(MaterialPool::Instance()->created(), GameController::kTopId + 1)
+      << "no material beyond the pool's own";
+  EXPECT_EQ(numbers.getNumMaterialById(12), nullptr);
 }
 
 TEST_F(Progress, AnEmptyBoardNeverPaysACombo) {
