@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Color.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vexo::uiframework::style {
+
+// The framework's look, in canvas units of a 720 × 1280 portrait phone: warm white rounded panels with a soft
+// shadow, dark titles, one saturated primary button. Landscape screens scale by height (RedPacketCanvasFix).
+inline constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
+inline const engine::Color kPanel = engine::ColorFromHex(0xFFFCF6);
+inline const engine::Color kTitle = engine::ColorFromHex(0x2E3650);
+inline const engine::Color kBody = engine::ColorFromHex(0x535B6E);
+inline const engine::Color kPrimary = engine::ColorFromHex(0xFF8A3D);
+inline const engine::Color kSecondary = engine::ColorFromHex(0xEDEFF3);
+inline const engine::Color kSecondaryText = engine::ColorFromHex(0x767D8F);
+inline const engine::Color kLink = engine::ColorFromHex(0x2F86EB);
+inline const engine::Color kShadow{0.05f, 0.06f, 0.12f, 0.38f};
+inline constexpr float kCornerRadius = 28.0f;
+
+// An interface object under parent (local pose kept), with a rectangle centred in the parent's.
+engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size = {100.0f, 100.0f},
+                         glm::vec2 position = {0.0f, 0.0f});
+// Anchored on the parent's corners with no offsets.
+engine::GameObject& Stretched(std::string name, engine::Transform* parent);
+
+// The root of a window: a canvas of its own that scales with the screen and takes touches.
+engine::GameObject& WindowRoot(std::string name, engine::Transform* parent);
+
+// A rounded panel of the given size with its soft shadow, as one object (the shadow is its first child).
+engine::GameObject& Panel(std::string name, engine::Transform* parent, glm::vec2 size,
+                          glm::vec2 position = {});
+engine::Image& RoundedImage(engine::GameObject& object, const engine::Color& color,
+                            float radius = kCornerRadius);
+
+engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
+                    const engine::Color& color, glm::vec2 size, glm::vec2 position = {},
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
+
+enum class ButtonKind { Primary, Secondary, Link };
+// A pill button with a centred label (the label object is named "Text").
+engine::Button& MakeButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
+                           glm::vec2 size, glm::vec2 position = {});
+
+// The scene's event system, made when there is none (buttons need one).
+void EnsureEventSystem();
+
+}  // namespace vexo::uiframework::style
