@@ -7,6 +7,7 @@
 #include "sdk/uiframework/ExampleWindow.h"
 #include "sdk/uiframework/MaskScreenManager.h"
 #include "sdk/uiframework/PanelStyle.h"
+#include "sdk/uiframework/StartAgreementPlane.h"
 #include "sdk/uiframework/UIRoot.h"
 
 namespace vexo::uiframework {
@@ -44,6 +45,7 @@ void RegisterFrameworkTemplates() {
   engine::TemplateRegistry::Register({"UIRoot", BuildUIRoot});
   engine::TemplateRegistry::Register({MaskScreenManager::kMaskTemplate, BuildMask});
   engine::TemplateRegistry::Register(ExampleWindowTemplate());
+  engine::TemplateRegistry::Register(StartAgreementPlaneTemplate());
 }
 
 }  // namespace vexo::uiframework

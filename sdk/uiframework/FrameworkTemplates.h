@@ -3,7 +3,7 @@
 namespace vexo::uiframework {
 
 // Registers the framework's templates with the engine under the names it loads them by: "UIRoot",
-// "UIAutoMask" and "ExampleWindow". Call once at start-up, before the first window.
+// "UIAutoMask", "ExampleWindow" and "StartAgreementPlane". Call once at start-up, before the first window.
 void RegisterFrameworkTemplates();
 
 }  // namespace vexo::uiframework

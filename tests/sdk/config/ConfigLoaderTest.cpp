@@ -148,17 +148,18 @@ class ConfigLoaderTest : public ::testing::Test {
     return targets;
   }
 
-  testing_support::LoopbackServer server;  // declared first: it stops after the engine let go of it
+  // What the server's handlers use: it outlives the server, whose stalled handlers finish as it stops.
+  std::atomic<Answer> answer{Answer::Good};
+  std::string document = kRemoteDocument;
+  std::mutex mutex;
+  std::vector<std::string> targets;
+
+  testing_support::LoopbackServer server;  // stops after the engine has let go of its connections
   testing_support::TempDir data;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ConfigManager<DefaultGameConfig>> manager;
   Host* host = nullptr;
   sdk_config_testing::LogCapture log;
-
-  std::atomic<Answer> answer{Answer::Good};
-  std::string document = kRemoteDocument;
-  std::mutex mutex;
-  std::vector<std::string> targets;
 
   std::vector<int> loaded, remote;
   int failures = 0, helperLoaded = 0, helperRemote = 0;
