@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/native/NativeBridge.h"
@@ -65,6 +66,8 @@ StartAgreementPlane* StartAgreementPlane::Instance() {
     return nullptr;
   }
   engine::GameObject& object = engine::Instantiate(panel);
+  // One panel per process: haveShow means "shown in this run", and a host may ask before the first scene.
+  engine::DontDestroyOnLoad(object);
   instance = object.GetComponent<StartAgreementPlane>();
   if (!instance) return nullptr;
   if (instance->canvas) instance->canvas->sortingLayerID = kSortingLayer;

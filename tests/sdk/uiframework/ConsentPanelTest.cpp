@@ -89,7 +89,12 @@ TEST_F(ConsentPanelTest, ShowWaitsForTheEndOfTheFrameAndHappensOncePerRun) {
   StepFrames(1);
   EXPECT_TRUE(Shown());
 
-  // Hidden by hand, a second Show in the same run does nothing.
+  // A scene change keeps the panel; hidden by hand, a second Show in the same run does nothing.
+  const engine::Ref<StartAgreementPlane> kept = panel;
+  engine().RegisterScene("Next", [] {});
+  engine().LoadScene("Next");
+  StepFrames(1);
+  ASSERT_TRUE(kept);
   panel->Allobj->SetActive(false);
   panel->Show(DefaultGameConfig{});
   StepFrames(1);
