@@ -1,0 +1,71 @@
+// The remote configuration document and its records, read from any text: the loader's parse either gives a
+// group with variants to choose from or says why not, each record type reads the text or says why not, never
+// crashing; a record that was read writes JSON that reads back to the same JSON.
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/config/AdConfig.h"
+#include "sdk/config/BuildConfig.h"
+#include "sdk/config/ConfigManager.h"
+#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/IosUpdateConfig.h"
+#include "sdk/config/RedPacketConfig.h"
+#include "sdk/config/RedPacketGameConfig.h"
+#include "sdk/config/TrackIoConfig.h"
+#include "tools/fuzz/FuzzSupport.h"
+
+namespace {
+
+using VexoGames::Config::Json;
+using VexoGames::Config::ReadRecord;
+using VexoGames::Config::RecordError;
+
+template <class T>
+void ReadsBackWhatItWrites(const Json& document) {
+  T record;
+  try {
+    record = ReadRecord<T>(document);
+  } catch (const RecordError& e) {
+    FUZZ_CHECK(e.what()[0] != '\0');
+    return;
+  }
+  const Json written = record;
+  const Json again = ReadRecord<T>(written);
+  FUZZ_CHECK(again == written);
+}
+
+template <class T>
+void ChoosesAVariant(std::string_view text) {
+  const auto group = VexoGames::Config::ParseConfigGroup<T>(text);
+  FUZZ_CHECK(group.record.has_value() == group.error.empty());
+  if (!group) return;
+  FUZZ_CHECK(group.record->configs && !group.record->configs->empty());
+  for (const char* label : {"UserA", "UserB", ""}) {
+    const T& chosen = group.record->GetConfigByLabel(label);
+    (void)chosen.getUserLabel();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietEngine();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto text = fuzz::Text(data, size);
+  ChoosesAVariant<VexoGames::Config::DefaultGameConfig>(text);
+  ChoosesAVariant<VexoGames::Config::RedPacketGameConfig>(text);
+
+  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) return 0;
+  ReadsBackWhatItWrites<VexoGames::Config::DefaultGameConfig>(document);
+  ReadsBackWhatItWrites<VexoGames::Config::RedPacketGameConfig>(document);
+  ReadsBackWhatItWrites<VexoGames::Config::AdConfig>(document);
+  ReadsBackWhatItWrites<TrackIoConfig>(document);
+  ReadsBackWhatItWrites<RedPacketConfig>(document);
+  ReadsBackWhatItWrites<IosUpdateConfig>(document);
+  ReadsBackWhatItWrites<VexoGames::BuildTools::Config::BuildConfig>(document);
+  return 0;
+}

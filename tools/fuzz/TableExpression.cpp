@@ -1,0 +1,63 @@
+// The data-table expression language over one row: any text gives a value or an ExpressionError, never a
+// crash, a stack overflow or another exception, and EvalExpression's rewriting of && || ! changes nothing
+// of that.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sdk/config/DataTableExpression.h"
+#include "sdk/config/EvalUtils.h"
+#include "tools/fuzz/FuzzSupport.h"
+
+namespace {
+
+using namespace NewLogic::eval;
+
+const DataTableExpression& Table() {
+  static const DataTableExpression table = [] {
+    DataTableExpression t;
+    t.AddColumn("times", ColumnType::Int32, std::int32_t{3});
+    t.AddColumn("total", ColumnType::Int64, std::int64_t{1} << 40);
+    t.AddColumn("ecpm", ColumnType::Double, 35.5);
+    t.AddColumn("label", ColumnType::String, std::string("UserA"));
+    t.AddColumn("first", ColumnType::Boolean, true);
+    t.AddColumn("empty", ColumnType::Int32, std::monostate{});
+    return t;
+  }();
+  return table;
+}
+
+const EvalValues& Values() {
+  static const EvalValues values = [] {
+    EvalValues v;
+    v["times"] = std::int32_t{3};
+    v["contribution"] = 1.5;
+    v["ecpm"] = 35.5f;
+    v["hour"] = std::int64_t{23};
+    v["label"] = std::string("UserA");
+    v["first"] = true;
+    return v;
+  }();
+  return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietEngine();
+  engine::Debug::SetLevel(engine::LogLevel::Error);  // EvalExpression logs every column
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto text = fuzz::Text(data, size);
+  try {
+    (void)ToDisplayText(Table().Evaluate(text));
+  } catch (const ExpressionError&) {
+  }
+  try {
+    (void)EvalUtils::EvalExpression(text, Values());
+  } catch (const ExpressionError&) {
+  }
+  return 0;
+}
