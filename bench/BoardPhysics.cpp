@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/Figure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -308,10 +309,11 @@ int main(int argc, char** argv) {
     const char* args;
     const char* label;
     const char* target;
-  } rows[] = {{"0/50", "tray, 50 spheres, drift", ""},
-              {"0/200", "tray, 200 spheres, drift", " (target <= 1.25x)"},
-              {"1/1000", "flat floor, 1000 spheres, drift", " (target <= 1.25x)"},
-              {"2/1000", "flat floor, 1000 spheres, asleep", ""}};
+    const char* figure;  // the target as bench/run reads it
+  } rows[] = {{"0/50", "tray, 50 spheres, drift", "", ""},
+              {"0/200", "tray, 200 spheres, drift", " (target <= 1.25x)", "<=1.25"},
+              {"1/1000", "flat floor, 1000 spheres, drift", " (target <= 1.25x)", "<=1.25"},
+              {"2/1000", "flat floor, 1000 spheres, asleep", "", ""}};
   std::printf(
       "\nOne fixed step, medians of the repetitions (ours = engine step with physics, diffing, "
       "callbacks):\n");
@@ -322,6 +324,13 @@ int main(int argc, char** argv) {
     std::printf("%-34s ours %8.1f us, raw Bullet %8.1f us, ratio %.2fx%s%s\n", row.label,
                 Reporter::Median(r["ours_us"]), Reporter::Median(r["raw_us"]), Reporter::Median(r["ratio"]),
                 row.target, same ? "" : "  [the two worlds diverged]");
+  }
+  for (const auto& row : rows) {
+    auto& r = reporter.rows[row.args];
+    if (r["ratio"].empty() || row.figure[0] == '\0') continue;
+    const std::string name = std::string("one fixed step, ") + row.label + ", vs raw Bullet (median)";
+    bench::PrintFigure(name.c_str(), Reporter::Median(r["ours_us"]), Reporter::Median(r["raw_us"]),
+                       Reporter::Median(r["ratio"]), "us", row.figure);
   }
   return 0;
 }

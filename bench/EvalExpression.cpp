@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Figure.h"
 #include "engine/core/Log.h"
 #include "sdk/config/EvalUtils.h"
 
@@ -118,9 +119,11 @@ int main(int argc, char** argv) {
 
   const double ours = reporter.medians["sandboxed_us"];
   const double bare = reporter.medians["bare_us"];
-  if (ours > 0 && bare > 0)
+  if (ours > 0 && bare > 0) {
     std::printf(
         "EvalExpression2 (side by side): sandboxed %.2f us, bare Lua %.2f us, ratio %.2fx (target <= 1.5x)\n",
         ours, bare, ours / bare);
+    bench::PrintFigure("EvalExpression2 sandboxed vs bare Lua (median)", ours, bare, "us", "<=1.5");
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Figure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -84,5 +85,8 @@ int main(int argc, char** argv) {
           "<= 3x)\n",
           figures == &reporter.best ? "best of 9" : "median", frame, loop, frame / loop);
   }
+  if (reporter.best["BM_EngineFrame"] > 0)
+    bench::PrintFigure("frame over 1,000 empty updates vs plain virtual loop (best of 9)",
+                       reporter.best["BM_EngineFrame"], reporter.best["BM_VirtualCalls"], "us", "<=3");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "bench/Figure.h"
 #include "engine/core/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -92,9 +93,11 @@ int main(int argc, char** argv) {
 
   const double ours = reporter.medians["BM_PlayerPrefsSetInt"];
   const double raw = reporter.medians["BM_RawSqliteUpsert"];
-  if (ours > 0 && raw > 0)
+  if (ours > 0 && raw > 0) {
     std::printf(
         "durable SetInt: PlayerPrefs %.2f us, raw SQLite upsert %.2f us, ratio %.2fx (target <= 1.5x)\n",
         ours, raw, ours / raw);
+    bench::PrintFigure("durable SetInt vs raw SQLite upsert (median)", ours, raw, "us", "<=1.5");
+  }
   return 0;
 }
