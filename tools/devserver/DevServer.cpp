@@ -210,6 +210,7 @@ void DevServer::Install() {
   // Every report route goes through here: the fault draw, the stall, the answer, the record.
   auto serve = [this](const std::string& kind, const Answer& answer, const httplib::Request& req,
                       const std::string& body, httplib::Response& res) {
+    ++active_;
     double stall = 0.0;
     const Fault fault = Draw(&stall);
     Stall(stall);
@@ -228,6 +229,7 @@ void DevServer::Install() {
     }
     record["status"] = fault == Fault::Drop ? 0 : res.status;
     Record(std::move(record));
+    --active_;
   };
   auto get = [serve](std::string kind, Answer answer) {
     return [serve, kind, answer](const httplib::Request& req, httplib::Response& res) {
@@ -262,24 +264,24 @@ void DevServer::Install() {
         res.set_content(reply.dump(), "application/json");
         return ordered{{"body", BodyValue(body)}};
       });
-  auto batch =
-      post("batch", [this](const httplib::Request&, const std::string& body, httplib::Response& res) {
-        ordered keys;
-        {
-          std::lock_guard lock(mutex_);
-          keys = options_.login.withKeyTable ? ordered(options_.login.keys) : ordered::array();
-        }
-        ordered batch = BodyValue(body);
-        ordered detail = {{"body", batch}};
-        if (batch.is_object() && batch.contains("batchTrackData") && batch["batchTrackData"].is_array()) {
-          detail["events"] = batch["batchTrackData"].size();
-          res.set_content(ordered{{"data", keys}}.dump(), "application/json");
-        } else {
-          res.status = 400;
-          res.set_content("not a batch", "text/plain");
-        }
-        return detail;
-      });
+  auto batch = post("batch", [this](const httplib::Request&, const std::string& body,
+                                    httplib::Response& res) {
+    LoginAnswer answer;
+    {
+      std::lock_guard lock(mutex_);
+      answer = options_.login;
+    }
+    ordered batch = BodyValue(body);
+    ordered detail = {{"body", batch}};
+    if (batch.is_object() && batch.contains("batchTrackData") && batch["batchTrackData"].is_array()) {
+      detail["events"] = batch["batchTrackData"].size();
+      res.set_content(answer.withKeyTable ? ordered{{"data", answer.keys}}.dump() : "{}", "application/json");
+    } else {
+      res.status = 400;
+      res.set_content("not a batch", "text/plain");
+    }
+    return detail;
+  });
   auto event = post("event", [](const httplib::Request&, const std::string& body, httplib::Response& res) {
     res.set_content("{}", "application/json");
     return ordered{{"body", BodyValue(body)}};

@@ -35,7 +35,7 @@ struct LoginAnswer {
   int poolSize = 30;
   int loginRetryCount = 0;
   nlohmann::json keys = nlohmann::json::array();  // EventKey records: {"id", "name", "off"}
-  bool withKeyTable = true;                       // false leaves "data" out, so clients keep logging in
+  bool withKeyTable = true;  // false leaves "data" out of login and batch answers, so clients keep logging in
 };
 
 struct Options {
@@ -68,6 +68,9 @@ class DevServer {
   // Lets every stalled request answer now.
   void ReleaseStalls();
 
+  // Requests being answered right now (a stalled one included).
+  int ActiveRequests() const { return active_; }
+
   // Every request so far, oldest first, as written to the log.
   std::vector<nlohmann::ordered_json> Requests() const;
   std::size_t Count(std::string_view kind, bool acceptedOnly = false) const;
@@ -90,6 +93,7 @@ class DevServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> finished_{false};
+  std::atomic<int> active_{0};
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<nlohmann::ordered_json> records_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,7 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
     VexoGames::Config::GameConfigHelper::SetGameConfig(config);
   }
   void Wait(double seconds) { static_cast<engine::ManualClock&>(engine().clock()).Advance(seconds); }
-  // The conditions of the reports that reached the server (they go from a worker thread).
+  // The conditions of the reports that reached the server, sorted: they go from the worker threads in any order.
   std::vector<std::string> Reported(std::size_t expected) {
     server_.WaitFor([&](const auto& records) { return records.size() >= expected; }, 5);
     std::vector<std::string> conditions;
@@ -53,6 +54,7 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
       const auto start = report.find("\nErrorCondition:") + 16;
       conditions.push_back(report.substr(start, report.find('\n', start) - start));
     }
+    std::sort(conditions.begin(), conditions.end());
     return conditions;
   }
 };

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/native/RecordingBridge.h"
+#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/StringMap.h"
+#include "tests/support/EngineFixture.h"
+#include "tools/devserver/DevServer.h"
+
+namespace tracking_test {
+
+devserver::Options LoopbackOptions();
+
+// The server is a base so that it outlives the engine: the engine's kept-alive connections close first, and
+// stopping the server does not wait for them.
+struct ServerFirst {
+  devserver::DevServer server{LoopbackOptions()};
+};
+
+// A headless engine with the tracking layer started against a development server on 127.0.0.1, a recording
+// native bridge, and a remote configuration that switches the own report tracker on.
+class TrackingFixture : public ServerFirst, public testing_support::EngineFixture {
+ protected:
+  TrackingFixture();
+  ~TrackingFixture() override;
+
+  // The remote configuration, as if the loader had fetched it.
+  void SetRemoteConfig(const VexoGames::Config::DefaultGameConfig& config);
+  static VexoGames::Config::DefaultGameConfig TrackerOn();
+  // Starts the manager and the own report tracker as the start-up hooks do, pointed at the server, and runs
+  // one frame so the device is sampled in.
+  void StartTracker();
+
+  // A typical event with a sequence number, through the manager.
+  void Track(const std::string& name, int n);
+  // Steps game time in frames of dt, letting every request end within the frame it started.
+  void StepGameSeconds(double seconds, double dt = 0.05);
+  // Steps frames until the predicate holds; false after `realSeconds` of waiting.
+  bool StepUntil(const std::function<bool()>& done, double realSeconds = 10.0);
+  // Waits (stepping zero-length frames) until no request is running.
+  void SettleNetwork();
+
+  std::vector<nlohmann::ordered_json> Requests(const std::string& kind) const;
+  // Every (eventName, n) that reached the server in a batch it accepted without a fault or a stall.
+  std::multiset<std::pair<std::string, int>> Delivered() const;
+  // The log lines seen so far.
+  const std::vector<std::string>& logLines() const { return logLines_; }
+  bool Logged(const std::string& part) const;
+
+  std::shared_ptr<engine::RecordingBridge> bridge_ = std::make_shared<engine::RecordingBridge>();
+
+ private:
+  std::shared_ptr<engine::NativeBridge> previousBridge_;
+  std::vector<std::string> logLines_;
+  std::uint64_t logToken_ = 0;
+};
+
+}  // namespace tracking_test
