@@ -45,7 +45,8 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
     VexoGames::Config::GameConfigHelper::SetGameConfig(config);
   }
   void Wait(double seconds) { static_cast<engine::ManualClock&>(engine().clock()).Advance(seconds); }
-  // The conditions of the reports that reached the server, sorted: they go from the worker threads in any order.
+  // The conditions of the reports that reached the server, sorted: they go from the worker threads in any
+  // order.
   std::vector<std::string> Reported(std::size_t expected) {
     server_.WaitFor([&](const auto& records) { return records.size() >= expected; }, 5);
     std::vector<std::string> conditions;
