@@ -7,6 +7,7 @@
 
 #include "sdk/ad/AdManager.h"
 #include "sdk/config/JsonTextUtil.h"
+#include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 #include "tests/sdk/tracking/TrackingFixture.h"
 
@@ -278,4 +279,15 @@ TEST_F(ReportTrackerTest, AFullDiskQueueDropsTheOldestEventsAndCountsThem) {
   const auto delivered = Delivered();
   EXPECT_TRUE(delivered.contains({"Level_Start", 249}));  // the newest stay
   EXPECT_FALSE(delivered.contains({"Level_Start", 0}));
+}
+
+TEST_F(ReportTrackerTest, AParameterThatIsNoUtf8IsDeliveredRatherThanDroppedOrBlockingTheQueue) {
+  SetRemoteConfig(TrackerOn());
+  StartTracker();
+  LogIn();
+  VexoGames::Utils::StringMap parameters{{"n", "7"}, {"name", "bad \xff byte"}};
+  VexoGames::Tracking::DataTrackingManager::Instance()->trackEvent("Get_Coin", &parameters, nullptr);
+  StepGameSeconds(31);
+  EXPECT_TRUE(Delivered().contains({"Get_Coin", 7}));
+  EXPECT_FALSE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));
 }
