@@ -98,6 +98,14 @@ bool Window::PollEvents(Engine& engine) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerUp(toPixels(e.button.x, e.button.y));
         break;
+      case SDL_KEYDOWN: {
+        const SDL_Scancode code = e.key.keysym.scancode;
+        if (e.key.repeat) break;
+        if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+          Input::QueueKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code - SDL_SCANCODE_F1)));
+        if (code == SDL_SCANCODE_ESCAPE) Input::QueueKeyDown(KeyCode::Escape);
+        break;
+      }
       case SDL_MOUSEMOTION:
         Input::QueuePointerMove(toPixels(e.motion.x, e.motion.y));
         break;

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,7 @@ struct InputState {
   std::deque<PointerEvent> queue;
   glm::vec2 position{0.0f};
   bool held = false, down = false, up = false;
+  std::vector<KeyCode> keyQueue, keysDown;
 };
 
 InputState& input() {
@@ -47,8 +50,18 @@ void Input::QueuePointerUp(glm::vec2 p) {
   input().queue.push_back({PointerEvent::Kind::Up, p});
 }
 
+bool Input::GetKeyDown(KeyCode key) {
+  const auto& down = input().keysDown;
+  return std::find(down.begin(), down.end(), key) != down.end();
+}
+void Input::QueueKeyDown(KeyCode key) {
+  input().keyQueue.push_back(key);
+}
+
 void Input::BeginFrame() {
   auto& s = input();
+  s.keysDown.swap(s.keyQueue);
+  s.keyQueue.clear();
   s.down = s.up = false;
   while (!s.queue.empty()) {
     const PointerEvent e = s.queue.front();
