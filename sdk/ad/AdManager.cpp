@@ -164,17 +164,6 @@ void AdManager::SaveConfig(const Config::AdConfig& config) {
   engine::PlayerPrefs::SetString(SAVE_CONFIG_NAME, json.dump());
 }
 
-std::optional<Config::AdConfig> AdManager::LoadStoredConfig() {
-  const std::string text = engine::PlayerPrefs::GetString(SAVE_CONFIG_NAME, "");
-  if (text.empty()) return std::nullopt;
-  auto parsed = Config::ParseRecord<Config::AdConfig>(text);
-  if (!parsed) {
-    Debug::Log("解析本地广告配置出错" + parsed.error);
-    return std::nullopt;
-  }
-  return std::move(parsed.record);
-}
-
 // ---- Preloading ----
 
 engine::Routine AdManager::PreloadChain(bool interstitial) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "sdk/ad/IAdAdapter.h"
 #include "sdk/config/AdConfig.h"
 #include "sdk/config/GameUtils.h"
 #include "sdk/config/IGameConfig.h"
+#include "sdk/config/RecordJson.h"
 #include "sdk/config/SingletonComponent.h"
 
 namespace engine {
@@ -90,7 +93,17 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   void SetInterstitialShowAction(Action action) { AddHook(interstitialShowAction, std::move(action)); }
   void SetInterstitialCloseAction(Action action) { AddHook(interstitialCloseAction, std::move(action)); }
   static void SaveConfig(const Config::AdConfig& config);
-  static std::optional<Config::AdConfig> LoadStoredConfig();
+  // Inline, so the ThinkingData tracker, below the ad layer, reads it without linking it.
+  static std::optional<Config::AdConfig> LoadStoredConfig() {
+    const std::string text = engine::PlayerPrefs::GetString(SAVE_CONFIG_NAME, "");
+    if (text.empty()) return std::nullopt;
+    auto parsed = Config::ParseRecord<Config::AdConfig>(text);
+    if (!parsed) {
+      engine::Debug::Log("解析本地广告配置出错" + parsed.error);
+      return std::nullopt;
+    }
+    return std::move(parsed.record);
+  }
 
   // Showing. A null listener is a listener without callbacks.
   void ShowRewardBasedVideoWithKey(AdShowListenerPtr listener, const std::string& position);

@@ -1,32 +1,32 @@
 #include "sdk/ad/AdTracking.h"
 
-#include "engine/core/Log.h"
 #include "sdk/config/GameUtils.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/tracking/DataTrackingManager.h"
+#include "sdk/tracking/VexoDataTracker.h"
 
 namespace VexoGames::ad {
 
 void TrackAdEvent(const std::string& eventName) {
-  Config::SdkServices::TrackEvent(eventName, nullptr, nullptr);
+  if (auto* manager = Tracking::DataTrackingManager::Instance())
+    manager->trackEvent(eventName, nullptr, nullptr);
 }
 
 void TrackAdEvent(const std::string& eventName,
                   std::initializer_list<std::pair<std::string, std::string>> params) {
   Utils::StringMap parameters;
   for (const auto& [key, value] : params) parameters[key] = value;
-  Config::SdkServices::TrackEvent(eventName, &parameters, nullptr);
+  if (auto* manager = Tracking::DataTrackingManager::Instance())
+    manager->trackEvent(eventName, &parameters, nullptr);
 }
 
 void TrackOwnReportEvent(const std::string& eventName) {
-  // TODO(ads): VexoDataTracker::trackEvent once the own report tracker is in.
-  Config::SdkServices::TrackEvent(eventName, nullptr, nullptr);
+  // A tracker that has not been made has not started either, and would drop the event.
+  if (VexoDataTracker::IsInstantiated())
+    VexoDataTracker::Instance()->trackEvent(eventName, Utils::GameUtils::GetUserLabel(), nullptr, nullptr);
 }
 
-}  // namespace VexoGames::ad
-
-namespace VexoGames::ad {
 void TrackingRegister() {
-  // TODO(ads): DataTrackingManager::trackingRegister once the tracking manager offers it.
-  engine::Debug::Log("tracking Register:" + Utils::GameUtils::GetAccount());
+  if (auto* manager = Tracking::DataTrackingManager::Instance()) manager->trackingRegister();
 }
+
 }  // namespace VexoGames::ad

@@ -16,14 +16,12 @@ void TrackAdEvent(const std::string& eventName,
 // The debug adapter's events go to the own report tracker alone.
 void TrackOwnReportEvent(const std::string& eventName);
 
+// DataTrackingManager.trackingRegister: enough rewarded videos were watched to count the player as
+// registered.
+void TrackingRegister();
+
 inline std::string BoolText(bool value) {
   return value ? "True" : "False";
 }
 
-}  // namespace VexoGames::ad
-
-namespace VexoGames::ad {
-// DataTrackingManager.trackingRegister: enough rewarded videos were watched to count the player as
-// registered.
-void TrackingRegister();
 }  // namespace VexoGames::ad

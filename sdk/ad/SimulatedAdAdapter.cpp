@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/routines/Routine.h"
+#include "sdk/ad/SimulatedAdWindowOverlay.h"
 
 namespace VexoGames::ad {
 
@@ -27,7 +28,7 @@ namespace {
 using Slot = SimulatedAdAdapter::Slot;
 
 std::shared_ptr<SimulatedAdOverlay>& overlaySlot() {
-  static std::shared_ptr<SimulatedAdOverlay> overlay = std::make_shared<HeadlessAdOverlay>();
+  static std::shared_ptr<SimulatedAdOverlay> overlay = std::make_shared<WindowAdOverlay>();
   return overlay;
 }
 
@@ -88,7 +89,7 @@ SimulatedAdAdapter::Settings SimulatedAdAdapter::ParseSettings(const std::string
 }
 
 void SimulatedAdAdapter::SetOverlay(std::shared_ptr<SimulatedAdOverlay> overlay) {
-  overlaySlot() = overlay ? std::move(overlay) : std::make_shared<HeadlessAdOverlay>();
+  overlaySlot() = overlay ? std::move(overlay) : std::make_shared<WindowAdOverlay>();
 }
 
 SimulatedAdOverlay& SimulatedAdAdapter::Overlay() {

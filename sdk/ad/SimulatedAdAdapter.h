@@ -32,7 +32,7 @@ class SimulatedAdAdapter : public IAdAdapter {
   // defaults stand for what it got wrong.
   static Settings ParseSettings(const std::string& extraInfo);
 
-  // The presenter for every simulated show (the headless one until the window installs its own).
+  // The presenter for every simulated show: the window's panel, or a timer headless (null restores it).
   static void SetOverlay(std::shared_ptr<SimulatedAdOverlay> overlay);
   static SimulatedAdOverlay& Overlay();
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/native/DesktopBridge.h"
 #include "engine/native/RecordingBridge.h"
 #include "sdk/ad/AdManager.h"
+#include "sdk/ad/AdStartup.h"
 #include "sdk/ad/ReenterAd.h"
 #include "sdk/config/DefaultGameConfig.h"
 #include "tests/sdk/ad/AdTestSupport.h"
@@ -111,6 +113,25 @@ TEST_F(AdCallbackThreads, ForegroundReturnsFromANativeThreadAskForOneSplashOnThe
   StepFrames(2);
   EXPECT_EQ(networks.Calls("showSplash").size(), 2u);  // the second was too early
   EXPECT_TRUE(log.Has("SplashApplicationStateListener onForeground"));
+
+  engine::NativeBridge::SetCurrent(previous);
+}
+
+TEST_F(AdCallbackThreads, OnTheDesktopRegainingTheWindowsFocusIsAReturnToTheForeground) {
+  auto bridge = std::make_shared<engine::DesktopBridge>();
+  VexoGames::ad::RegisterDesktopHandlers(bridge);
+  auto previous = engine::NativeBridge::SetCurrent(bridge);
+  ad_testing::ManualWallClock clock;
+
+  auto network = ad_testing::Network("alpha");
+  network.enableSplash = network.enableReenterAd = true;
+  AdManager::Instance()->InitAd({network}, config);
+  StepFrames(2);
+  clock.Advance(std::chrono::minutes(5));
+  engine().SetFocus(false);
+  engine().SetFocus(true);  // onForeground on the bridge's native thread, then a post to the main thread
+  StepUntil([&] { return networks.Calls("showSplash").size() == 2; });
+  EXPECT_EQ(networks.Calls("showSplash").size(), 2u);
 
   engine::NativeBridge::SetCurrent(previous);
 }

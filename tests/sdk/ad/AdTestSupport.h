@@ -15,6 +15,8 @@
 #include "sdk/ad/IAdAdapter.h"
 #include "sdk/config/AppConfig.h"
 #include "sdk/config/SdkServices.h"
+#include "sdk/tracking/DataTracker.h"
+#include "sdk/tracking/DataTrackingManager.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace ad_testing {
@@ -146,20 +148,27 @@ struct TrackedEvent {
   std::vector<std::string> params;
 };
 
-// The tracking manager, as the ad layer reaches it, recorded.
-class TrackedEvents {
+// Events as the tracking manager hands them to its trackers (the ad layer's), and as the configuration
+// layer reports them (the condition evaluator's failures), in one list.
+class TrackedEvents : public VexoGames::Tracking::DataTracker {
  public:
   TrackedEvents() {
-    VexoGames::Config::SdkServices::SetTrackEvent([this](const std::string& name,
-                                                         VexoGames::Utils::StringMap* parameters,
-                                                         VexoGames::Utils::StringMap*) {
-      TrackedEvent e{name, {}};
-      if (parameters)
-        for (const auto& [k, v] : *parameters) e.params.push_back(k + "=" + v.value_or(""));
-      events.push_back(std::move(e));
-    });
+    VexoGames::Tracking::DataTrackingManager::Instance()->RegisterTracker(*this);
+    VexoGames::Config::SdkServices::SetTrackEvent(
+        [this](const std::string& name, VexoGames::Utils::StringMap* parameters,
+               VexoGames::Utils::StringMap*) { Record(name, parameters); });
   }
-  ~TrackedEvents() { VexoGames::Config::SdkServices::Reset(); }
+  ~TrackedEvents() override { VexoGames::Config::SdkServices::Reset(); }
+
+  void init(const std::string&) override {}
+  void login() override {}
+  void trackEvent(const std::string& name, const std::string&, VexoGames::Utils::StringMap* parameters,
+                  VexoGames::Utils::StringMap*) override {
+    Record(name, parameters);
+  }
+  void trackLevel(const std::string&, const std::string&) override {}
+  void userSet(const std::string&) override {}
+
   int Count(const std::string& name) const {
     int n = 0;
     for (const auto& e : events) n += e.name == name;
@@ -172,6 +181,15 @@ class TrackedEvents {
     return found;
   }
   std::vector<TrackedEvent> events;
+
+ private:
+  void Record(const std::string& name, const VexoGames::Utils::StringMap* parameters) {
+    if (name == "EnterGame") return;  // the tracking manager's own, when it starts
+    TrackedEvent e{name, {}};
+    if (parameters)
+      for (const auto& [k, v] : *parameters) e.params.push_back(k + "=" + v.value_or(""));
+    events.push_back(std::move(e));
+  }
 };
 
 // A wall clock the test moves.

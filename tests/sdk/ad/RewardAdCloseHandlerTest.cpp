@@ -67,7 +67,8 @@ TEST_F(RewardAdCloseHandlerTest, ClosesWithAdInfoCountTheirRevenueAndThoseThatRe
   EXPECT_EQ(handler().OpenRewardAdTimes(), 3);
   EXPECT_EQ(handler().AdConditionTimes(), 2);  // the one at exactly RV10Ecpm counts
   EXPECT_NEAR(handler().Contribution(), 0.195, 1e-6);
-  EXPECT_TRUE(log.Has("CheckReYunRewardTenTrack RewardShowCount3====Contribution====0.19"));  // a widened float
+  EXPECT_TRUE(
+      log.Has("CheckReYunRewardTenTrack RewardShowCount3====Contribution====0.19"));  // a widened float
 }
 
 TEST_F(RewardAdCloseHandlerTest, BeforeTheConfigurationArrivesACloseShowsTheTipAndDoesNothingElse) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "sdk/ad/AdManager.h"
 #include "sdk/ad/SimulatedAdAdapter.h"
+#include "sdk/ad/SimulatedAdWindowOverlay.h"
 #include "sdk/config/DefaultGameConfig.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
@@ -138,6 +141,27 @@ TEST_F(SimulatedAdAdapterTest, TheManagerShowsASimulatedRewardedVideoHeadlessToT
   ASSERT_EQ(journal.lines.size(), 3u);
   EXPECT_EQ(journal.lines[1], "reward");
   EXPECT_FALSE(manager.isShowReward);
+}
+
+TEST_F(SimulatedAdAdapterTest, TheWindowPanelCountsDownAndRewardsOnlyAClosePastTheEnd) {
+  using VexoGames::ad::WindowAdOverlay;
+  EXPECT_FALSE(WindowAdOverlay::HasWindow());
+  std::vector<bool> closes;
+  auto record = [&](bool watched) { closes.push_back(watched); };
+  auto& early = WindowAdOverlay::BuildPanel({"simulated", "Rewarded video", "rv", 3, true}, record);
+  StepSeconds(1);
+  EXPECT_EQ(early.countdown->text, "Reward in 2 s");
+  early.closeButton->onClick.Invoke();
+  early.closeButton->onClick.Invoke();  // a second press while it goes
+  auto& late = WindowAdOverlay::BuildPanel({"simulated", "Rewarded video", "rv", 3, true}, record);
+  StepSeconds(3.1);
+  EXPECT_EQ(late.countdown->text, "Reward earned: close the ad");
+  late.closeButton->onClick.Invoke();
+  WindowAdOverlay::BuildPanel({"simulated", "Splash", "sp", 2, false}, record);
+  StepSeconds(2.1);
+  EXPECT_EQ(closes, (std::vector<bool>{false, true, true}));
+  StepFrames(1);
+  EXPECT_EQ(engine::GameObject::Find("SimulatedAd"), nullptr);
 }
 
 }  // namespace
