@@ -94,6 +94,10 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Event<int> levelUp;  // the new level
   // The guide line of the ball in hand: switched on with the ball's colour when a ball is ready.
   engine::Event<bool, glm::vec4> guideChanged;
+  // Aiming: a press on the board with a ball in hand (hides the prop tip), and a launch (a prop ball is away,
+  // so the display takes presses again).
+  engine::Event<> pressedOnBoard;
+  engine::Event<> launched;
 
   // Figures of the run: calls of generateMergeBall that raised a ball, coins made for combos.
   int merges = 0;

@@ -1,7 +1,12 @@
 #include "game/board/MoveManager.h"
 
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
@@ -14,9 +19,39 @@ GameController* theGame() {
 }
 }  // namespace
 
+bool MoveManager::IsPointerOverUIObject() {
+  return engine::EventSystem::IsPointerOverUIObject();
+}
+
+void MoveManager::Update() {
+  GameController* game = theGame();
+  // While a ball spawns the pointer is not looked at at all.
+  if (!game || !game->canMove) return;
+  if (game->current) {
+    const bool onBoard = !IsPointerOverUIObject();
+    if (engine::Input::GetMouseButtonDown(0) && onBoard) pressOnBoard();
+    if (engine::Input::GetMouseButton(0) && onBoard) {
+      if (!isPressLeft) {
+        // A drag's first frame only records where it starts.
+        oldPosition = engine::Input::mousePosition();
+        isPressLeft = true;
+        return;
+      }
+      newPosition = engine::Input::mousePosition();
+      const float dx = newPosition.x - oldPosition.x;
+      const float dy = newPosition.y - oldPosition.y;
+      if (std::abs(dx) > std::abs(dy) && std::abs(dx) > 0.5f)
+        turnBoard(dx * engine::Time::deltaTime() * kTurnRate);
+      oldPosition = newPosition;
+    }
+  }
+  if (engine::Input::GetMouseButtonUp(0) && game->current && !IsPointerOverUIObject()) launch();
+}
+
 void MoveManager::pressOnBoard() {
   GameController* game = theGame();
   if (!game || !game->canMove || !game->current) return;
+  game->pressedOnBoard.Invoke();
   normalClick = true;
   game->comboBalls.clear();
   game->oldComboNum = 0;
@@ -34,6 +69,7 @@ bool MoveManager::launch() {
   isPressLeft = false;
   game->canMove = false;
   game->guideChanged.Invoke(false, glm::vec4(1.0f));
+  game->launched.Invoke();
 
   engine::GameObject& ball = *game->current;
   ball.transform().SetParent(platform, true);
@@ -45,6 +81,9 @@ bool MoveManager::launch() {
   if (body) body->AddForce({0.0f, 0.0f, 2000.0f}, engine::ForceMode::Force);
 
   game->current.reset();
+  // A hidden ball replaced by a prop ball is never shown again once the prop ball is away.
+  if (game->lastBall) engine::Destroy(*game->lastBall);
+  game->lastBall.reset();
   game->StartCoroutine(game->generateBirth(0.5f));
   return true;
 }

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
-// Aiming and launching: the board turns under the launcher, and the ball in hand is handed to the physics
-// and pushed forward.
+// Aiming and launching: a sideways drag turns the board under the launcher, lifting the finger on the board
+// hands the ball in hand to the physics and pushes it forward.
 class MoveManager : public engine::Component {
  public:
   engine::Transform* platform = nullptr;
@@ -14,6 +14,13 @@ class MoveManager : public engine::Component {
   glm::vec2 newPosition{0.0f};
   glm::vec2 oldPosition{0.0f};
 
+  // Degrees of turn per pixel of sideways drag per second of frame time.
+  static constexpr float kTurnRate = 20.0f;
+
+  // True when the interface's raycast at the pointer hits an element (a button, a panel, its dimmer).
+  static bool IsPointerOverUIObject();
+  bool checkClick() const { return !IsPointerOverUIObject(); }
+
   // A press on the board with a ball in hand: a new shot starts a new combo.
   void pressOnBoard();
   // Turns the board and this object about the world vertical axis.
@@ -21,4 +28,6 @@ class MoveManager : public engine::Component {
   // The release: the ball in hand goes onto the board with a push of (0, 0, 2000) over the next physics
   // step, and the next ball is due in 0.5 s. False when no ball is ready.
   bool launch();
+
+  void Update() override;
 };

@@ -28,6 +28,7 @@
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/PlayScene.h"
 
 namespace {
 
@@ -220,6 +221,10 @@ void MainScene::Build() {
   game.textPrb = &text;
   game.canMove = false;
   game.needMagnet = true;  // board physics live from the start
+
+  PlayScene::BuildAiming(birth.transform());
+  PlayScene::BuildGoals(game);
+  PlayScene::BuildPanels();
 }
 
 void MainScene::Register(engine::Engine& engine) {

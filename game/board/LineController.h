@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "sdk/config/SingletonComponent.h"
+
+// The aiming guide: a dashed line from the launcher along the launch direction, ending short of the first
+// settled ball on the path, its texture scrolling away from the player.
+class LineController : public VexoGames::Singleton::SingletonComponent<LineController> {
+ public:
+  engine::LineRenderer* lineRenderer = nullptr;
+  engine::MaterialPtr material;
+  glm::vec2 tiling{1.1f, 1.0f};
+  glm::vec2 offset{0.0f};
+  int mainTexProperty = 0;
+  engine::Transform* parenet = nullptr;  // the far end is measured from its world z
+
+  static constexpr float kMaxDistance = 100.0f;
+
+  void setColor(const glm::vec4& colour);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Event<bool, glm::vec4>::Token guideToken_ = 0;
+};
