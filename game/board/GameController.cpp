@@ -20,7 +20,9 @@
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
 #include "game/board/EffectController.h"
+#include "game/board/Magnetic.h"
 #include "game/board/NumManager.h"
+#include "game/board/ShakeCamera.h"
 #include "game/board/ShapeManager.h"
 
 using engine::PlayerPrefs;
@@ -190,6 +192,7 @@ void GameController::generateMergeBall(engine::GameObject& obj) {
     level += 1;
     PlayerPrefs::SetInt("level", level);
     modifiyGoalNum();
+    ++levelUps;
     levelUp.Invoke(level);
   }
 }
@@ -437,4 +440,89 @@ engine::Routine GameController::_playMagnetBallAnim(std::vector<engine::Ref<Ball
   }
   co_await engine::WaitForSeconds{0.5};
   needMagnet = true;
+}
+
+bool GameController::canUseBallProp() const {
+  return current && !generatingProp_ && !lastBall;
+}
+
+bool GameController::usePropBall(PropType type, const engine::Template& prb) {
+  if (!canUseBallProp()) {
+    engine::Debug::Log("道具需要手中有球");
+    return false;
+  }
+  if (propCount(type) > 0) {
+    changePropNum(type, -1);
+    refreshData.Invoke();
+  }
+  ++propsUsed;
+  StartCoroutine(_generatePropBall(prb));
+  return true;
+}
+
+bool GameController::generateFreeBall() {
+  return usePropBall(PropType::FREE, freeBall);
+}
+
+bool GameController::generateBombBall() {
+  return usePropBall(PropType::BOMB, BombBall);
+}
+
+bool GameController::generateMagnetBall() {
+  return usePropBall(PropType::MAGNET, magnetBall);
+}
+
+engine::Routine GameController::_generatePropBall(engine::Template prb) {
+  generatingProp_ = true;
+  lastBall = current;
+  if (lastBall) lastBall->SetActive(false);
+  co_await engine::WaitForSeconds{0.1};
+  if (!prb || !birth) {
+    generatingProp_ = false;
+    co_return;
+  }
+  engine::GameObject& obj = engine::Instantiate(prb, birth);
+  obj.transform().SetLocalScale(obj.transform().localScale() * 2.0f);
+  current = &obj;
+  co_await _playPropBall();
+  generatingProp_ = false;
+  clickBlockChanged.Invoke(true);
+}
+
+engine::Routine GameController::_playPropBall() {
+  if (!current) co_return;
+  engine::Ref<engine::GameObject> ball = current;
+  engine::Transform& t = ball->transform();
+  auto seq = engine::Tweens::NewSequence();
+  seq->Append(engine::Tweens::MoveY(t, t.position().y + 3.0f, 0.2f));
+  seq->Insert(0.0f, engine::Tweens::Rotate(t, {180.0f, 0.0f, 0.0f}, 0.2f));
+  seq->InsertCallback(0.2f, [ball] {
+    if (ball) engine::Tweens::Rotate(ball->transform(), {0.0f, 0.0f, 0.0f}, 0.1f);
+  });
+  co_await engine::WaitForSeconds{0.2};
+}
+
+engine::Routine GameController::reduceBall() {
+  if (!lastBall) co_return;
+  if (current && current.get() != lastBall.get())
+    if (Ball* b = current->GetComponent<Ball>()) b->DisapperMerge();
+  co_await engine::WaitForSeconds{0.1};
+  if (!lastBall) co_return;
+  lastBall->SetActive(true);
+  current = lastBall;
+  lastBall.reset();
+  propRefund.Invoke();
+  refreshData.Invoke();
+  clickBlockChanged.Invoke(false);
+}
+
+void GameController::shakeAllBalls() {
+  if (vibrateNum > 0) {
+    vibrateNum -= 1;
+    PlayerPrefs::SetInt("vibrateNum", vibrateNum);
+    refreshData.Invoke();
+  }
+  ++propsUsed;
+  if (Magnetic* drift = Magnetic::Instance()) drift->repulseBall();
+  if (ShakeCamera* shake = ShakeCamera::Instance()) shake->shakeScreen();
 }

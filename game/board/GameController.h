@@ -81,6 +81,17 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   void stopGame();
   void continueGame();
 
+  // Props. A special ball replaces the ball in hand; it needs one there: in the half second after a launch,
+  // or while another special ball is coming, the prop is refused (false) and no count is spent.
+  bool canUseBallProp() const;
+  bool generateFreeBall();
+  bool generateBombBall();
+  bool generateMagnetBall();
+  void shakeAllBalls();
+  // Cancels the special ball in hand: the hidden ball comes back and one prop of the prop window's type is
+  // refunded (through propRefund).
+  engine::Routine reduceBall();
+
   // The goal shown and tested: the level's goal, or the last one once every goal is made.
   int goalId() const;
   bool hasGoal() const { return level >= 0 && level < static_cast<int>(goalNums.size()); }
@@ -98,10 +109,16 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   // so the display takes presses again).
   engine::Event<> pressedOnBoard;
   engine::Event<> launched;
+  // A special ball is ready in hand (true: the display's buttons wait) or was cancelled (false).
+  engine::Event<bool> clickBlockChanged;
+  // The cancel's refund: the prop window adds one of its last type. Without a listener, nothing is refunded.
+  engine::Event<> propRefund;
 
   // Figures of the run: calls of generateMergeBall that raised a ball, coins made for combos.
   int merges = 0;
   int coinsPaid = 0;
+  int propsUsed = 0;
+  int levelUps = 0;
 
   void Start() override;
   void Update() override;
@@ -113,4 +130,8 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Routine I_flutter(int points, glm::vec3 pos);
   engine::Routine _playMagnetBallAnim(std::vector<engine::Ref<Ball>> list);
   void storeShapeIDs();
+  bool usePropBall(PropType type, const engine::Template& prb);
+  engine::Routine _generatePropBall(engine::Template prb);
+  engine::Routine _playPropBall();
+  bool generatingProp_ = false;
 };

@@ -38,7 +38,9 @@ void LineController::Update() {
   if (material) material->SetTextureOffset(mainTexProperty, offset);
 
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(transform().position(), transform().forward(), hit, kMaxDistance)) return;
+  if (!engine::Physics::Raycast(transform().position(), transform().forward(), hit, kMaxDistance,
+                                ~(1 << kIgnoreRaycastLayer)))
+    return;
   const float baseZ = parenet ? parenet->position().z : 0.0f;
   glm::vec3 farEnd(0.0f, 0.0f, -baseZ);
   engine::GameObject* other = hit.collider ? &hit.collider->gameObject() : nullptr;

@@ -18,6 +18,8 @@ class LineController : public VexoGames::Singleton::SingletonComponent<LineContr
   engine::Transform* parenet = nullptr;  // the far end is measured from its world z
 
   static constexpr float kMaxDistance = 100.0f;
+  // Objects on this layer ("Ignore Raycast") do not stop the guide.
+  static constexpr int kIgnoreRaycastLayer = 2;
 
   void setColor(const glm::vec4& colour);
 

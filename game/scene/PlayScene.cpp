@@ -1,15 +1,120 @@
 #include "game/scene/PlayScene.h"
 
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Meshes.h"
 #include "engine/render/ProceduralArt.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
+#include "game/board/Ball.h"
+#include "game/board/DeadLineTrigger.h"
 #include "game/board/GameController.h"
+#include "game/board/GoalController.h"
 #include "game/board/LineController.h"
+#include "game/board/MixManager.h"
+#include "game/scene/BallTemplates.h"
+#include "game/scene/BoardLayers.h"
+#include "game/scene/BoardLayout.h"
+#include "game/screens/GoalPanel.h"
+#include "game/screens/PanelKit.h"
+#include "game/screens/SuccessWindow.h"
 
 namespace PlayScene {
+namespace {
+
+using engine::GameObject;
+
+// The models float far above the board, where only the mix camera looks.
+constexpr glm::vec3 kModelStage{0.0f, 100.0f, 0.0f};
+
+GameObject& child(const char* name, engine::Transform* parent, glm::vec3 localPosition = glm::vec3(0.0f)) {
+  GameObject& o = GameObject::Create(name);
+  if (parent) o.transform().SetParent(parent, false);
+  o.transform().SetLocalPosition(localPosition);
+  return o;
+}
+
+void setLayerDeep(engine::Transform& t, int layer) {
+  t.gameObject().SetLayer(layer);
+  for (int i = 0; i < t.childCount(); ++i) setLayerDeep(*t.GetChild(i), layer);
+}
+
+// A shape's ball as a model: no contact rules, no physics moving it.
+GameObject& shapeModel(int shapeId, engine::Transform& parent, float scale) {
+  GameObject& model =
+      engine::Instantiate(engine::TemplateRegistry::Find(BallTemplates::ShapeTemplateName(shapeId)), &parent);
+  if (Ball* ball = model.GetComponent<Ball>()) engine::DestroyImmediate(*ball);
+  if (auto* body = model.GetComponent<engine::Rigidbody>()) {
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+  }
+  model.transform().SetLocalPosition(glm::vec3(0.0f));
+  model.transform().SetLocalScale(glm::vec3(scale));
+  setLayerDeep(model.transform(), BoardLayers::kGoal);
+  model.SetActive(false);
+  return model;
+}
+
+GameObject& successPanel() {
+  GameObject& root = PanelKit::WindowRoot("SuccessPanel", false, 0.25f);
+  GameObject& rays = PanelKit::Node("Rays", &root.transform(), {620.0f, 620.0f}, {0.0f, 120.0f});
+  GameObject& bg1 = PanelKit::Node("bg1", &rays.transform(), {520.0f, 520.0f});
+  PanelKit::RoundedImage(bg1, {1.0f, 0.92f, 0.55f, 0.35f}, 60.0f).raycastTarget = false;
+  GameObject& bg2 = PanelKit::Node("bg2", &rays.transform(), {520.0f, 520.0f});
+  PanelKit::RoundedImage(bg2, {1.0f, 1.0f, 1.0f, 0.25f}, 60.0f).raycastTarget = false;
+  PanelKit::Label(&root.transform(), "Title", "目标达成！", 64, engine::Colors::white, {600.0f, 100.0f},
+                  {0.0f, 470.0f}, true);
+  GameObject& card = PanelKit::Card("Card", &root.transform(), {600.0f, 330.0f}, {0.0f, -360.0f});
+  PanelKit::Label(&card.transform(), "Reward", "过关奖励", 36, PanelKit::kTitle, {520.0f, 60.0f},
+                  {0.0f, 110.0f}, true);
+  PanelKit::Icon(&card.transform(), "Coin", "coin", {72.0f, 72.0f}, {-70.0f, 35.0f});
+  engine::Text& amount = PanelKit::Label(&card.transform(), "Amount", "+50", 44, PanelKit::kPrimary,
+                                         {160.0f, 72.0f}, {40.0f, 35.0f}, true);
+  engine::Button& video =
+      PanelKit::MakeButton(&card.transform(), "videoBtn", "三倍领取", PanelKit::ButtonKind::Primary,
+                           {420.0f, 88.0f}, {0.0f, -55.0f});
+  engine::Button& free =
+      PanelKit::MakeButton(&card.transform(), "freeBtn", "直接领取", PanelKit::ButtonKind::Secondary,
+                           {260.0f, 64.0f}, {0.0f, -135.0f});
+  auto& window = root.AddComponent<SuccessWindow>();
+  window.freeBtn = &free;
+  window.videoBtn = &video;
+  window.bg1 = &bg1;
+  window.bg2 = &bg2;
+  amount.text = fmt::format("+{0}", window.baseGold);
+  root.SetActive(false);
+  return root;
+}
+
+GameObject& goalPanel(GameObject& marker) {
+  GameObject& root = PanelKit::WindowRoot("GoalPanel", false, 0.25f);
+  PanelKit::Label(&root.transform(), "Title", "下一个目标", 60, engine::Colors::white, {600.0f, 100.0f},
+                  {0.0f, 470.0f}, true);
+  GameObject& card = PanelKit::Card("Card", &root.transform(), {600.0f, 260.0f}, {0.0f, -380.0f});
+  PanelKit::Label(&card.transform(), "Hint", "合成出这个数字即可过关", 32, PanelKit::kBody, {540.0f, 60.0f},
+                  {0.0f, 60.0f});
+  engine::Button& go = PanelKit::MakeButton(&card.transform(), "closeBtn", "继续游戏",
+                                            PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -45.0f});
+  root.AddComponent<GoalPanel>().closeBtn = &go;
+  auto& holder = root.AddComponent<GoalWindow>();
+  holder.obj = &marker;
+  holder.pos = marker.transform().position();
+  root.SetActive(false);
+  return root;
+}
+
+}  // namespace
 
 void BuildAiming(engine::Transform& birth) {
-  engine::GameObject& guide = engine::GameObject::Create("line");
+  GameObject& guide = GameObject::Create("line");
   guide.transform().SetPosition(birth.position());
   auto& line = guide.AddComponent<engine::LineRenderer>();
   auto material = std::make_shared<engine::Material>("Lines/Default");
@@ -23,9 +128,71 @@ void BuildAiming(engine::Transform& birth) {
   auto& controller = guide.AddComponent<LineController>();
   controller.lineRenderer = &line;
   controller.parenet = &birth;
+
+  // The danger line: across the near side of the board, in front of the launch point.
+  GameObject& dead = GameObject::Create("DeadLine");
+  dead.SetLayer(LineController::kIgnoreRaycastLayer);  // the guide looks through it
+  dead.transform().SetPosition({0.0f, 0.6f, birth.position().z + 2.0f});
+  auto& box = dead.AddComponent<engine::BoxCollider>();
+  box.SetSize({2.0f * BoardLayout::kRimInnerRadius, 1.2f, 0.4f});
+  box.SetIsTrigger(true);
+  auto& trigger = dead.AddComponent<DeadLineTrigger>();
+  trigger.m_MagneticLayers = 1 << BoardLayers::kBall;
+  trigger.m_Radius = 1.5f;
 }
 
-void BuildGoals(GameController&) {}
+void BuildGoals(GameController& game) {
+  (void)game;
+  // The main camera leaves the models to the mix camera.
+  if (GameObject* main = GameObject::Find("Main Camera"))
+    if (auto* camera = main->GetComponent<engine::Camera>())
+      camera->cullingMask &= ~(1 << BoardLayers::kGoal);
+
+  GameObject& stage = child("ModelStage", nullptr, kModelStage);
+  GameObject& mixObject = child("mix", &stage.transform(), {0.0f, 0.6f, -7.0f});
+  auto& mix = mixObject.AddComponent<engine::Camera>();
+  mix.depth = 1.0f;
+  mix.clearFlags = engine::CameraClearFlags::Depth;
+  mix.cullingMask = 1 << BoardLayers::kGoal;
+  mix.fieldOfView = 40.0f;
+  mixObject.SetActive(false);
+
+  GameObject& successObj = child("successObj", &stage.transform());
+  GameObject& goalObj = child("goalObj", &stage.transform());
+  GameObject& plat = child("plat", &goalObj.transform(), {0.0f, 1.2f, 0.0f});
+  GameObject& map = child("goalMap", &goalObj.transform(), {0.0f, -1.4f, 0.0f});
+  map.transform().SetLocalScale(glm::vec3(0.8f));
+  map.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Meshes::Shared(engine::PrimitiveType::Sphere));
+  map.AddComponent<engine::MeshRenderer>();
+  GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
+  auto& projector = num.AddComponent<engine::Projector>();
+  projector.orthographic = true;
+  projector.orthographicSize = 0.55f;
+  projector.nearClipPlane = 0.01f;
+  projector.farClipPlane = 3.0f;
+  projector.paintOwnTreeOnly = true;
+  setLayerDeep(goalObj.transform(), BoardLayers::kGoal);
+
+  auto& goal = GameObject::Create("GoalController").AddComponent<GoalController>();
+  auto& success = GameObject::Create("SuccessController").AddComponent<SuccessController>();
+  goal.map = &map;
+  goal.plat = &plat;
+  for (int s = 0; s < BallTemplates::kShapeCount; ++s) {
+    success.sucPrbs.push_back(&shapeModel(s, successObj.transform(), 3.2f));
+    goal.goalPrbs.push_back(&shapeModel(s, plat.transform(), 2.4f));
+  }
+  successObj.SetActive(false);
+  goalObj.SetActive(false);
+
+  auto& mixer = GameObject::Create("MixManager").AddComponent<MixManager>();
+  mixer.mix = &mix;
+  mixer.goalObj = &goalObj;
+  mixer.successObj = &successObj;
+  PanelKit::BuildScope building;
+  mixer.successPanel = &successPanel();
+  mixer.goalPanel = &goalPanel(map);
+}
+
 void BuildPanels() {}
 
 }  // namespace PlayScene

@@ -1,0 +1,22 @@
+#include "game/board/DeadLineTrigger.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/board/Ball.h"
+#include "game/scene/BoardLayers.h"
+
+void DeadLineTrigger::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& o = other.gameObject();
+  if (o.layer() != BoardLayers::kBall) return;
+  if (const Ball* ball = o.GetComponent<Ball>(); ball && ball->state == BallState::SHOOT) startCheck = true;
+}
+
+void DeadLineTrigger::Update() {
+  const int count = static_cast<int>(
+      engine::Physics::OverlapSphere(transform().position(), m_Radius, m_MagneticLayers).size());
+  // A diagnostic: written when it changes rather than every frame, so long runs keep a readable log.
+  if (count == lastCount_) return;
+  lastCount_ = count;
+  engine::Debug::Log(std::to_string(count));
+}

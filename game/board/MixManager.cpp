@@ -1,0 +1,45 @@
+#include "game/board/MixManager.h"
+
+#include "game/board/GameController.h"
+#include "game/board/GoalController.h"
+
+void MixManager::Start() {
+  if (GameController* game = GameController::Instance())
+    levelToken_ = game->levelUp.Add([this](int) { showSuccessPanel(); });
+}
+
+void MixManager::OnDestroy() {
+  if (levelToken_ && GameController::IsInstantiated())
+    GameController::Instance()->levelUp.Remove(levelToken_);
+}
+
+void MixManager::setMix(bool on) {
+  if (mix) mix->gameObject().SetActive(on);
+}
+
+void MixManager::showSuccessPanel() {
+  setMix(true);
+  if (successObj) successObj->SetActive(true);
+  if (SuccessController* success = SuccessController::Instance()) success->renderSuccess();
+  if (successPanel) successPanel->SetActive(true);
+}
+
+void MixManager::hideSuccessPanel() {
+  setMix(false);
+  if (successObj) successObj->SetActive(false);
+  if (successPanel) successPanel->SetActive(false);
+  showGoalPanel();
+}
+
+void MixManager::showGoalPanel() {
+  setMix(true);
+  if (goalObj) goalObj->SetActive(true);
+  if (GoalController* goal = GoalController::Instance()) goal->renderGoal();
+  if (goalPanel) goalPanel->SetActive(true);
+}
+
+void MixManager::hideGoalPanel() {
+  setMix(false);
+  if (goalObj) goalObj->SetActive(false);
+  if (goalPanel) goalPanel->SetActive(false);
+}

@@ -1,0 +1,162 @@
+#include "game/screens/PanelKit.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ProceduralArt.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+
+namespace PanelKit {
+namespace {
+
+// Sprites are drawn at twice the resolution they cover, so corners stay smooth on dense screens.
+constexpr float kSpriteScale = 2.0f;
+constexpr int kShadowBlur = 20;
+int opened = 0;
+bool building = false;
+
+// Matches the width of a portrait screen and the height of a landscape one, so a panel always fits.
+class ScreenFit : public engine::Component {
+ public:
+  void LateUpdate() override {
+    if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
+      scaler->matchWidthOrHeight = engine::Screen::width() > engine::Screen::height() ? 1.0f : 0.0f;
+  }
+};
+
+}  // namespace
+
+engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
+  engine::GameObject& object = engine::GameObject::Create(std::move(name));
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  if (parent) object.transform().SetParent(parent, false);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return object;
+}
+
+engine::GameObject& Stretched(std::string name, engine::Transform* parent) {
+  engine::GameObject& object = Node(std::move(name), parent);
+  object.GetComponent<engine::RectTransform>()->Stretch();
+  return object;
+}
+
+engine::GameObject& PanelCanvas() {
+  if (engine::GameObject* found = engine::GameObject::Find("PanelCanvas")) return *found;
+  if (!engine::EventSystem::current())
+    engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+  engine::GameObject& root = engine::GameObject::Create("PanelCanvas");
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.sortingOrder = 10;  // over the heads-up display
+  auto& scaler = root.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {720.0f, 1280.0f};
+  root.AddComponent<ScreenFit>().LateUpdate();
+  root.AddComponent<engine::GraphicRaycaster>();
+  return root;
+}
+
+engine::GameObject& WindowRoot(std::string name, bool blocking, float dim) {
+  engine::GameObject& root = Stretched(std::move(name), &PanelCanvas().transform());
+  engine::GameObject& dimmer = Stretched("Dim", &root.transform());
+  auto& image = dimmer.AddComponent<engine::Image>();
+  image.color = {kDim.r, kDim.g, kDim.b, dim};
+  image.raycastTarget = blocking;
+  return root;
+}
+
+engine::Image& RoundedImage(engine::GameObject& object, const engine::Color& color, float radius) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = engine::ProceduralArt::RoundedRectSprite(static_cast<int>(radius * kSpriteScale));
+  image.type = engine::ImageType::Sliced;
+  image.pixelsPerUnitMultiplier = kSpriteScale;
+  image.color = color;
+  return image;
+}
+
+engine::GameObject& Card(std::string name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
+  engine::GameObject& holder = Node(std::move(name), parent, size, position);
+  engine::GameObject& shadow = Node("Shadow", &holder.transform());
+  auto* shadowRect = shadow.GetComponent<engine::RectTransform>();
+  shadowRect->Stretch();
+  // The glow sprite's rounded shape is inset by blur + 1 pixels; grow the rectangle by as much.
+  const float inset = (kShadowBlur + 1) / kSpriteScale;
+  shadowRect->SetOffsetMin({-inset, -inset - 10.0f});
+  shadowRect->SetOffsetMax({inset, inset - 10.0f});
+  auto& shadowImage = shadow.AddComponent<engine::Image>();
+  shadowImage.sprite =
+      engine::ProceduralArt::SoftShadowSprite(static_cast<int>(kCornerRadius * kSpriteScale), kShadowBlur);
+  shadowImage.type = engine::ImageType::Sliced;
+  shadowImage.pixelsPerUnitMultiplier = kSpriteScale;
+  shadowImage.color = kShadow;
+  shadowImage.raycastTarget = false;
+  RoundedImage(Stretched("Background", &holder.transform()), kCard);
+  return holder;
+}
+
+engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
+                    const engine::Color& color, glm::vec2 size, glm::vec2 position, bool bold) {
+  engine::GameObject& object = Node(std::move(name), parent, size, position);
+  auto& label = object.AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  label.resizeTextForBestFit = true;
+  label.resizeTextMinSize = std::max(10, fontSize / 2);
+  label.resizeTextMaxSize = fontSize;
+  label.raycastTarget = false;
+  return label;
+}
+
+engine::Button& MakeButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
+                           glm::vec2 size, glm::vec2 position) {
+  engine::GameObject& object = Node(std::move(name), parent, size, position);
+  const bool primary = kind == ButtonKind::Primary;
+  engine::Graphic& target =
+      RoundedImage(object, primary ? kPrimary : kSecondary, std::min(size.y * 0.5f, 44.0f));
+  Label(&object.transform(), "Text", std::move(label), 32, primary ? engine::Colors::white : kSecondaryText,
+        size - glm::vec2(16.0f, 8.0f), {}, primary);
+  auto& button = object.AddComponent<engine::Button>();
+  button.SetTargetGraphic(&target);
+  return button;
+}
+
+engine::Image& Icon(engine::Transform* parent, std::string name, std::string_view icon, glm::vec2 size,
+                    glm::vec2 position) {
+  engine::GameObject& object = Node(std::move(name), parent, size, position);
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = engine::ProceduralArt::IconSprite(icon);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  return image;
+}
+
+void PopIn(engine::Transform& t) {
+  engine::Tweens::Scale(t, glm::vec3(1.0f), kPopSeconds)->SetEase(engine::Ease::OutBack);
+}
+
+void PopOut(engine::Transform& t) {
+  engine::Tweens::Scale(t, glm::vec3(0.0f), kPopSeconds)->SetEase(engine::Ease::InBack);
+}
+
+int OpenedCount() {
+  return opened;
+}
+
+void CountOpened() {
+  if (!building) ++opened;
+}
+
+BuildScope::BuildScope() {
+  building = true;
+}
+
+BuildScope::~BuildScope() {
+  building = false;
+}
+
+}  // namespace PanelKit
