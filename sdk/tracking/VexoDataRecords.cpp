@@ -1,12 +1,27 @@
 #include "sdk/tracking/VexoDataRecords.h"
 
+#include <limits>
+#include <string>
+#include <type_traits>
+
 using nlohmann::ordered_json;
 
 namespace {
 
 template <class T>
 void Read(const ordered_json& j, const char* key, T& field) {
-  if (const auto it = j.find(key); it != j.end() && !it->is_null()) it->get_to(field);
+  const auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return;
+  // A server number beyond the field's range (1e300 for an int) must fail, not convert: that is undefined.
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    if (it->is_number_float()) {
+      const double v = it->get<double>();
+      if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            v < -static_cast<double>(std::numeric_limits<T>::min())))
+        throw ordered_json::type_error::create(302, std::string(key) + " is out of range", &*it);
+    }
+  }
+  it->get_to(field);
 }
 
 void ReadKeys(const ordered_json& j, std::optional<std::vector<EventKey>>& data) {
