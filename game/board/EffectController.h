@@ -2,11 +2,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Color.h"
+#include "engine/routines/Routine.h"
 #include "sdk/config/SingletonComponent.h"
 
-// The board's particle effects. The board calls them where they happen; until the particles are drawn
-// each call is counted and raised as an event, which is what the board's tests look at.
+// The board's particle effects: each play makes a copy of an effect template where it happens and destroys
+// it once the template's main particle module has run its duration.
 class EffectController : public VexoGames::Singleton::SingletonComponent<EffectController> {
  public:
   engine::Template comboPart;
@@ -16,14 +19,20 @@ class EffectController : public VexoGames::Singleton::SingletonComponent<EffectC
   engine::Template winPart;
   engine::Template boomPart;
   engine::Template ribbonPart;
+  // Look only: the flash a coin gives when it is collected (a merge effect where a coin vanishes).
+  engine::Template coinPart;
 
+  // The merge puff takes the colour of the ball vanishing there, and a coin vanishing there flashes.
   void playMergeEffect(glm::vec3 pos);
   void playBoomEffect(glm::vec3 pos);
+  // The combo burst, and the combo banner (UIManager.generateComboText) as a routine of this controller.
   void playComboEffect(glm::vec3 pos, int comboNum);
   void playCompleteEffect(glm::vec3 pos);
   void playFireEffect(glm::vec3 pos);
   void playWinEffect(glm::vec3 pos);
+  // Played where the template puts it.
   void playRibbonEffect();
+  // Shows nothing.
   void playScoreEffect(glm::vec3 pos, int score);
 
   struct Counts {
@@ -34,8 +43,16 @@ class EffectController : public VexoGames::Singleton::SingletonComponent<EffectC
   // Raised by every play call that shows something: the effect's template name and where.
   engine::Event<const char*, glm::vec3> played;
 
+  // Seconds a copy of the template lives: the duration of its main particle module (its own, or the first
+  // one in its tree); 0 without any.
+  static float LifetimeOf(engine::GameObject& effect);
+  // Sets the start colour of every particle system in the effect, keeping each one's alpha.
+  static void Tint(engine::GameObject& effect, const engine::Color& color);
+
  private:
-  void play(const char* effect, glm::vec3 pos);
+  // The copy, or null when the template is empty.
+  engine::GameObject* play(const char* effect, const engine::Template& part, const glm::vec3* pos);
+  engine::Routine destroyAfter(engine::Ref<engine::GameObject> copy, float seconds);
   Counts counts_;
   int lastComboNum_ = 0;
 };

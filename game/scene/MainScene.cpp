@@ -28,6 +28,8 @@
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/EffectTemplates.h"
+#include "game/scene/HudLayout.h"
 #include "game/scene/PlayScene.h"
 
 namespace {
@@ -153,6 +155,7 @@ std::vector<engine::TexturePtr> numberPictures() {
 void MainScene::RegisterAssets() {
   BoardLayers::Register();
   BallTemplates::Register();
+  EffectTemplates::Register();
 }
 
 void MainScene::Build() {
@@ -168,7 +171,7 @@ void MainScene::Build() {
     shapes.ballPrbs.push_back(engine::TemplateRegistry::Find(BallTemplates::ShapeTemplateName(i)));
     shapes.shapeSprites.emplace_back(BallTemplates::ShapeIconName(i));
   }
-  GameObject::Create("EffectController").AddComponent<EffectController>();
+  EffectTemplates::Assign(GameObject::Create("EffectController").AddComponent<EffectController>());
   auto& manager = GameObject::Create("BallManager").AddComponent<BallManager>();
   manager.lostBelowY = L::kLostBelowY;
   manager.lostRadius = L::kLostRadius;
@@ -222,6 +225,7 @@ void MainScene::Build() {
   game.canMove = false;
   game.needMagnet = true;  // board physics live from the start
 
+  HudLayout::Build();
   PlayScene::BuildAiming(birth.transform());
   PlayScene::BuildGoals(game);
   PlayScene::BuildPanels();

@@ -1,0 +1,180 @@
+#include "game/scene/HudLayout.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ProceduralArt.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scene/GameStyle.h"
+#include "game/screens/GameWindow.h"
+#include "game/screens/UIManager.h"
+
+namespace HudLayout {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+namespace Art = engine::ProceduralArt;
+namespace S = GameStyle;
+
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
+constexpr float kMargin = 24.0f;
+
+// Gold at the top left: a pill with the coin standing out of its left end.
+void buildGold(Transform& root, GameWindow& window) {
+  GameObject& pill =
+      S::Node("GoldPill", &root, {214.0f, 64.0f}, {kMargin + 26.0f, -kMargin - 8.0f}, kTopLeft);
+  S::Tile(pill, S::kTile, 32.0f, {0.0f, -4.0f});
+  window.gold = &S::Label(&pill.transform(), "gold", "0", 38, S::kInk, {150.0f, 64.0f}, {24.0f, 0.0f},
+                          engine::TextAnchor::MiddleCenter, true);
+  GameObject& coin = S::Node("goldIcon", &pill.transform(), {80.0f, 80.0f}, {-4.0f, 0.0f}, {0.0f, 0.5f});
+  coin.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
+  S::Icon(coin, Art::IconSprite("coin")).raycastTarget = false;
+  window.goldIcon = &coin;
+}
+
+// Best and current score at the top centre: the best in a small pill, the current one large below it.
+void buildScores(Transform& root, GameWindow& window) {
+  GameObject& best = S::Node("BestPill", &root, {232.0f, 54.0f}, {0.0f, -kMargin - 12.0f}, kTop);
+  S::Tile(best, S::kTile, 27.0f, {0.0f, -4.0f});
+  S::Label(&best.transform(), "bestCaption", "最高", 26, S::kSoftInk, {80.0f, 54.0f}, {-64.0f, 0.0f});
+  window.bestScore = &S::Label(&best.transform(), "bestScore", "0", 32, S::kInk, {130.0f, 54.0f},
+                               {36.0f, 0.0f}, engine::TextAnchor::MiddleCenter, true);
+  window.currScore = &S::Number(&root, "currScore", 88, {420.0f, 110.0f}, {0.0f, -kMargin - 78.0f},
+                                engine::TextAnchor::UpperCenter);
+  window.currScore->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1.0f});
+}
+
+// Settings at the top right, the shape collection under it.
+void buildCorners(Transform& root, GameWindow& window) {
+  window.settingBtn = &S::RoundIconButton(&root, "settingBtn", Art::IconSprite("gear"), S::kBlue, 84.0f,
+                                          {-kMargin, -kMargin}, kTopRight);
+  window.legoBtn = &S::RoundIconButton(&root, "legoBtn", Art::IconSprite("shape_brick"), S::kTile, 84.0f,
+                                       {-kMargin, -kMargin - 104.0f}, kTopRight);
+}
+
+struct PropSlot {
+  const char* name;
+  const char* icon;
+  const char* caption;
+};
+constexpr std::array<PropSlot, 4> kProps = {{
+    {"free", "universal", "万能"},
+    {"magnet", "magnet", "吸铁石"},
+    {"vibrate", "shake", "震动"},
+    {"bomb", "bomb", "炸弹"},
+}};
+
+// A badge disc at the top right corner of a tile.
+engine::Image& badge(Transform& tile, const std::string& name, const engine::Color& color, const char* text) {
+  GameObject& disc = S::Node(name, &tile, {50.0f, 50.0f}, {12.0f, 12.0f}, kTopRight);
+  engine::Image& image = S::Rounded(disc, color, 25.0f);
+  image.raycastTarget = false;
+  S::Label(&disc.transform(), "Text", text, 30, engine::Colors::white, {50.0f, 50.0f}, {0.0f, 1.0f},
+           engine::TextAnchor::MiddleCenter, true);
+  return image;
+}
+
+// The four props in a row along the bottom: a tile with the icon button, the caption, and the badge.
+void buildProps(Transform& root, GameWindow& window) {
+  constexpr glm::vec2 tileSize{136.0f, 156.0f};
+  constexpr float spacing = 158.0f;
+  GameObject& row = S::Node("PropRow", &root, {4 * spacing, tileSize.y}, {0.0f, kMargin + 20.0f}, kBottom);
+  for (std::size_t i = 0; i < kProps.size(); ++i) {
+    const PropSlot& p = kProps[i];
+    const float x = (static_cast<float>(i) - 1.5f) * spacing;
+    GameObject& tile = S::Node(std::string(p.name) + "Slot", &row.transform(), tileSize, {x, 0.0f});
+    S::Tile(tile, S::kTile, 30.0f);
+    // The button covers the whole tile, so a press anywhere on it counts; its own image is the icon.
+    GameObject& button = S::Stretched(std::string(p.name) + "Btn", &tile.transform());
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    rect->SetOffsetMin({14.0f, 44.0f});
+    rect->SetOffsetMax({-14.0f, -8.0f});
+    S::Icon(button, Art::IconSprite(p.icon));
+    auto& b = button.AddComponent<engine::Button>();
+    S::Label(&tile.transform(), "caption", p.caption, 26, S::kInk, {tileSize.x, 40.0f},
+             {0.0f, -tileSize.y * 0.5f + 26.0f}, engine::TextAnchor::MiddleCenter, true);
+    engine::Image& count = badge(tile.transform(), std::string(p.name) + "Num", S::kBadge, "0");
+    engine::Image& more = badge(tile.transform(), std::string(p.name) + "More", S::kAccent, "+");
+    window.getMoreMarks[i] = &more.gameObject();
+    switch (i) {
+      case 0:
+        window.freeBtn = &b;
+        window.freeNum = &count;
+        break;
+      case 1:
+        window.magnetBtn = &b;
+        window.magnetNum = &count;
+        break;
+      case 2:
+        window.vibrateBtn = &b;
+        window.vibrateNum = &count;
+        break;
+      default:
+        window.bombBtn = &b;
+        window.bombNum = &count;
+        break;
+    }
+  }
+}
+
+// The tip over the prop row: the prop's icon, its name, and the cancel button.
+void buildTips(Transform& root, GameWindow& window) {
+  GameObject& tips = S::Stretched("tips", &root);
+  GameObject& anim =
+      S::Node("tipAnim", &tips.transform(), {520.0f, 112.0f}, {0.0f, kMargin + 210.0f}, kBottom);
+  S::Tile(anim, S::kPanel, 30.0f);
+  GameObject& icon = S::Node("tipsIcon", &anim.transform(), {84.0f, 84.0f}, {18.0f, 0.0f}, {0.0f, 0.5f});
+  window.tipsIcon = &S::Icon(icon, nullptr);
+  window.tipsIcon->raycastTarget = false;
+  window.tipsText = &S::Label(&anim.transform(), "tipsText", "", 36, S::kInk, {220.0f, 90.0f}, {-40.0f, 0.0f},
+                              engine::TextAnchor::MiddleCenter, true);
+  window.tipsBtn =
+      &S::TextButton(&anim.transform(), "tipsBtn", "取消", S::kPrimary, {150.0f, 68.0f}, {170.0f, 0.0f});
+  anim.transform().SetLocalScale(glm::vec3(0.0f));
+  window.tips = &tips;
+  window.tipAnim = &anim;
+  tips.SetActive(false);
+}
+
+std::vector<engine::SpritePtr> comboPictures() {
+  std::vector<engine::SpritePtr> pictures;
+  for (int n = 0; n <= 9; ++n)
+    pictures.push_back(engine::Sprite::Create(
+        Art::TextPicture("×" + std::to_string(n), 200, 150, engine::Colors::white, S::kOutline, 7.0f)));
+  return pictures;
+}
+
+// The combo banner in the upper middle of the screen: "连击" and the number picture on a warm ribbon.
+void buildCombo(Transform& root, UIManager& ui) {
+  GameObject& combo = S::Node("combo", &root, {360.0f, 116.0f}, {0.0f, 250.0f});
+  S::Tile(combo, S::kPrimary, 58.0f);
+  S::Number(&combo.transform(), "caption", 54, {170.0f, 116.0f}, {-78.0f, 2.0f}).text = "连击";
+  GameObject& number = S::Node("comboNum", &combo.transform(), {150.0f, 112.0f}, {92.0f, 4.0f});
+  S::Icon(number, nullptr).raycastTarget = false;
+  for (auto* image : combo.GetComponentsInChildren<engine::Image>(true)) image->raycastTarget = false;
+  combo.SetActive(false);
+  ui.Images = comboPictures();
+  ui.combo = &combo;
+  ui.comboNum = &number;
+}
+
+}  // namespace
+
+Built Build() {
+  S::EnsureEventSystem();
+  GameObject& root = S::CanvasRoot("HUD", kSortingOrder);
+  GameWindow* window = engine::FindObjectOfType<GameWindow>();
+  if (!window) window = &root.AddComponent<GameWindow>();
+  UIManager* ui = UIManager::Instance();
+  buildGold(root.transform(), *window);
+  buildScores(root.transform(), *window);
+  buildCorners(root.transform(), *window);
+  buildProps(root.transform(), *window);
+  buildTips(root.transform(), *window);
+  if (ui) buildCombo(root.transform(), *ui);
+  return {window, ui};
+}
+
+}  // namespace HudLayout
