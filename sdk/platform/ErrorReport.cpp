@@ -11,8 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/SdkServices.h"
 #include "sdk/platform/Deployment.h"
+#include "sdk/platform/DeviceUtils.h"
+#include "sdk/platform/GamePlugin.h"
 #include "sdk/platform/HttpReport.h"
 
 namespace VexoGames::Net {
@@ -59,7 +60,8 @@ void ErrorReport::Init() {
   userInfo = "APPIdentifier:" + engine::Application::identifier() +
              "\nAppVersion:" + engine::Application::version() +
              "\nUDID:" + engine::SystemInfo::deviceUniqueIdentifier() +
-             "\nIDFA:" + Quietly(&Config::SdkServices::GetDeviceIdfa) + "\nIMEI:";  // no IMEI off a phone
+             "\nIDFA:" + Quietly(&Utils::DeviceUtils::getDeviceIdfa) +
+             "\nIMEI:" + Quietly(&Utils::GamePlugin::GetIMEI);
 }
 
 void ErrorReport::CSLogErrorHandler(const std::string& condition, const std::string& stackTrace,

@@ -1,10 +1,13 @@
 #include "sdk/tracking/TrackingContext.h"
 
+#include <exception>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/native/NativeMessages.h"
 #include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/platform/DeviceUtils.h"
+#include "sdk/platform/GamePlugin.h"
 
 namespace VexoGames::Tracking {
 
@@ -25,25 +28,29 @@ std::string InternetState() {
 }
 
 std::string DeviceIdfa() {
-  return Config::SdkServices::GetDeviceIdfa();
+  try {
+    return Utils::DeviceUtils::getDeviceIdfa();
+  } catch (const std::exception&) {
+    return {};  // the device facts are best effort: a fact the bridge lacks is empty
+  }
 }
 std::string AndroidID() {
-  return {};
+  return Utils::GamePlugin::GetAndroidID();
 }
 std::string IMEI() {
-  return {};
+  return Utils::GamePlugin::GetIMEI();
 }
 std::string OAID() {
-  return {};
+  return Utils::GamePlugin::GetOAID();
 }
 std::string UserAgent() {
-  return {};
+  return Utils::GamePlugin::GetUserAgent();
 }
 std::string LongitudeAndLatitude() {
-  return {};
+  return Utils::GamePlugin::GetLongitudeAndLatitude();
 }
 std::string DeviceUDID() {
-  return engine::SystemInfo::deviceUniqueIdentifier();
+  return Utils::DeviceUtils::getDeviceUDID();
 }
 
 std::string JsonValueText(const nlohmann::ordered_json& value) {
