@@ -1,21 +1,238 @@
 #include "app/BoardBot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/Ball.h"
+#include "game/board/BallManager.h"
 #include "game/board/GameController.h"
+#include "game/board/MixManager.h"
 #include "game/board/MoveManager.h"
+#include "game/screens/GameWindow.h"
+#include "game/screens/GoalPanel.h"
+#include "game/screens/PropWindow.h"
+#include "game/screens/SettingWindow.h"
+#include "game/screens/SuccessWindow.h"
 
 namespace app {
+namespace {
+
+float wrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  return a - 180.0f;
+}
+
+// Angle of a point about the board's axis, from +z towards +x; turning the board by d adds d to it.
+float bearing(glm::vec3 p) {
+  return glm::degrees(std::atan2(p.x, p.z));
+}
+
+bool active(const engine::GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+
+Ball* findBall(int id) {
+  if (!BallManager::IsInstantiated()) return nullptr;
+  for (const auto& ref : BallManager::Instance()->balls)
+    if (Ball* b = ref.get(); b && b->GetInstanceID() == id && !b->vanishing()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+glm::vec2 BoardBot::screen() const {
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  return {w > 0 ? static_cast<float>(w) : 720.0f, h > 0 ? static_cast<float>(h) : 1280.0f};
+}
+
+bool BoardBot::tap(const engine::Button* button) {
+  if (!button || !button->isActiveAndEnabled()) return false;
+  engine::Canvas::ForceUpdateCanvases();
+  const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  const glm::vec4 r = rect->ScreenRect();
+  if (r.z <= 1.0f || r.w <= 1.0f) return false;  // still popping in
+  const glm::vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+  engine::Input::QueuePointerDown(centre);
+  pendingRelease_ = centre;
+  cooldown_ = 3;
+  return true;
+}
 
 void BoardBot::Update() {
   if (!GameController::IsInstantiated()) return;
-  const GameController* game = GameController::Instance();
-  if (!game->canMove || !game->current) return;
-  auto* move = engine::FindObjectOfType<MoveManager>();
-  if (!move) return;
-  std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
-  move->turnBoard(angle(random_));
-  move->pressOnBoard();
-  if (move->launch()) ++launches_;
+  GameController& game = *GameController::Instance();
+  if (pendingRelease_) {
+    engine::Input::QueuePointerUp(*pendingRelease_);
+    pendingRelease_.reset();
+    return;
+  }
+  if (phase_ == Phase::Dragging) {
+    drag(game);
+    return;
+  }
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (handlePanels()) return;
+  if (handleFullBoard(game)) return;
+  if (!game.canMove || !game.current) return;
+  if (maybeUseProp(game)) return;
+  startAim(game);
+}
+
+bool BoardBot::handlePanels() {
+  if (SettingWindow::IsInstantiated() && active(&SettingWindow::Instance()->gameObject())) {
+    SettingWindow& settings = *SettingWindow::Instance();
+    // Opened to clear the board: reset first, then close.
+    if (resetStep_ == 1 && tap(settings.resetBtn)) {
+      resetStep_ = 2;
+      ++resets_;
+      return true;
+    }
+    if (tap(settings.continueBtn)) resetStep_ = 0;
+    cooldown_ = 20;  // the window pops out
+    return true;
+  }
+  if (PropWindow::IsInstantiated() && active(&PropWindow::Instance()->gameObject())) {
+    PropWindow& props = *PropWindow::Instance();
+    GameController* game = GameController::Instance();
+    const bool buy = game && game->checkCoinNum(PropWindow::kPrice) && random_() % 2 == 0;
+    tap(buy ? props.coinGetBtn : props.videoGetBtn);
+    // A refused prop leaves the window open; close it rather than wait.
+    if (!game || (props.currType != PropType::VIBRATE && !game->canUseBallProp())) tap(props.closeBtn);
+    return true;
+  }
+  if (MixManager::IsInstantiated()) {
+    MixManager& mix = *MixManager::Instance();
+    if (active(mix.successPanel)) {
+      SuccessWindow& success = *SuccessWindow::Instance();
+      return tap(random_() % 2 == 0 ? success.videoBtn : success.freeBtn) || true;
+    }
+    if (active(mix.goalPanel)) {
+      if (auto* panel = mix.goalPanel->GetComponent<GoalPanel>()) tap(panel->closeBtn);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BoardBot::handleFullBoard(GameController&) {
+  if (!BallManager::IsInstantiated() || BallManager::Instance()->liveCount() <= kMaxBalls) return false;
+  if (!GameWindow::IsInstantiated()) return false;
+  GameWindow& hud = *GameWindow::Instance();
+  if (hud.clickBlocked) return false;
+  if (tap(hud.settingBtn.get())) resetStep_ = 1;
+  cooldown_ = 20;
+  return true;
+}
+
+bool BoardBot::maybeUseProp(GameController& game) {
+  if (launchesSinceProp_ < 20 || !GameWindow::IsInstantiated() || !game.canUseBallProp()) return false;
+  GameWindow& hud = *GameWindow::Instance();
+  if (hud.clickBlocked) return false;
+  launchesSinceProp_ = 0;
+  const auto type = static_cast<PropType>(random_() % 4);
+  if (!tap(hud.propButton(type))) return false;
+  ++propsTaken_;
+  cooldown_ = 40;  // the special ball rises into the hand
+  return true;
+}
+
+void BoardBot::startAim(GameController& game) {
+  const Ball* inHand = game.current ? game.current->GetComponent<Ball>() : nullptr;
+  targetId_ = 0;
+  fixedTurnLeft_ = 0.0f;
+  // The best merge: an equal ball (for the universal ball, any numbered one) with nothing in the way once it
+  // stands in front of the launcher, the biggest number first, then the shortest turn.
+  if (inHand && BallManager::IsInstantiated()) {
+    const bool any = inHand->state == BallState::FREE;
+    std::vector<const Ball*> board;
+    for (const auto& ref : BallManager::Instance()->balls)
+      if (const Ball* b = ref.get(); b && !b->vanishing() && b->state == BallState::SHOOT) board.push_back(b);
+    float bestScore = -1e9f;
+    for (const Ball* target : board) {
+      if (!any && target->id != inHand->id) continue;
+      if (target->id >= GameController::kTopId) continue;
+      const glm::vec3 p = target->transform().position();
+      for (float aim : {180.0f, 0.0f}) {
+        const float turn = wrapDegrees(aim - bearing(p));
+        const float r = std::hypot(p.x, p.z);
+        const float targetZ = aim > 90.0f ? -r : r;
+        bool blocked = false;
+        for (const Ball* other : board) {
+          if (other == target) continue;
+          const glm::vec3 q = other->transform().position();
+          const float a = glm::radians(bearing(q) + turn), rq = std::hypot(q.x, q.z);
+          const float qx = rq * std::sin(a), qz = rq * std::cos(a);
+          const float clearance =
+              0.5f * (target->transform().localScale().x + other->transform().localScale().x);
+          if (std::abs(qx) < clearance && qz < targetZ) {
+            blocked = true;
+            break;
+          }
+        }
+        if (blocked) continue;
+        const float score =
+            10.0f * static_cast<float>(target->id) - std::abs(turn) / 36.0f - (aim < 90.0f ? 3.0f : 0.0f);
+        if (score > bestScore) {
+          bestScore = score;
+          targetId_ = target->GetInstanceID();
+          aimAngle_ = aim;
+        }
+      }
+    }
+  }
+  if (!targetId_) fixedTurnLeft_ = std::uniform_real_distribution<float>(-180.0f, 180.0f)(random_);
+  const float turn = remainingTurn().value_or(0.0f);
+  const glm::vec2 s = screen();
+  // Start at the side the drag moves away from, in the middle band where the display has no buttons.
+  pointer_ = {turn >= 0.0f ? 0.1f * s.x : 0.9f * s.x, 0.5f * s.y};
+  engine::Input::QueuePointerDown(pointer_);
+  phase_ = Phase::Dragging;
+  dragFrames_ = 0;
+}
+
+std::optional<float> BoardBot::remainingTurn() const {
+  if (!targetId_) return fixedTurnLeft_;
+  const Ball* target = findBall(targetId_);
+  if (!target) return std::nullopt;
+  return wrapDegrees(aimAngle_ - bearing(target->transform().position()));
+}
+
+void BoardBot::drag(GameController& game) {
+  ++dragFrames_;
+  const std::optional<float> left = remainingTurn();
+  const float dt = std::max(engine::Time::deltaTime(), 1e-4f);
+  const glm::vec2 s = screen();
+  // The first held frame only records the pointer; after that each move turns dx × dt × 20 degrees.
+  if (left && std::abs(*left) > 0.3f && dragFrames_ < 90 && game.current) {
+    float dx = *left / (dt * MoveManager::kTurnRate);
+    dx = std::clamp(dx, -0.03f * s.x, 0.03f * s.x);
+    const float next = std::clamp(pointer_.x + dx, 0.02f * s.x, 0.98f * s.x);
+    if (std::abs(next - pointer_.x) > 0.6f) {
+      const float moved = next - pointer_.x;
+      if (!targetId_) fixedTurnLeft_ -= moved * dt * MoveManager::kTurnRate;
+      pointer_.x = next;
+      engine::Input::QueuePointerMove(pointer_);
+      return;
+    }
+  }
+  engine::Input::QueuePointerUp(pointer_);
+  phase_ = Phase::Idle;
+  cooldown_ = 2;
+  ++launches_;
+  ++launchesSinceProp_;
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/core/StartupHooks.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
+#include "game/screens/PanelKit.h"
 #include "game/scene/MainScene.h"
 
 namespace app {
@@ -56,6 +57,9 @@ std::string Session::SummaryJson() const {
   summary["gold"] = game ? game->goldNum : 0;
   summary["balls"] = BallManager::IsInstantiated() ? BallManager::Instance()->liveCount() : 0;
   summary["coins"] = game ? game->coinsPaid : 0;
+  summary["propsUsed"] = game ? game->propsUsed : 0;
+  summary["panelsOpened"] = PanelKit::OpenedCount();
+  summary["levelUps"] = game ? game->levelUps : 0;
   return summary.dump();
 }
 

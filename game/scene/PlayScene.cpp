@@ -23,9 +23,14 @@
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/screens/GameWindow.h"
 #include "game/screens/GoalPanel.h"
+#include "game/screens/LegoWindow.h"
 #include "game/screens/PanelKit.h"
+#include "game/screens/PropWindow.h"
+#include "game/screens/SettingWindow.h"
 #include "game/screens/SuccessWindow.h"
+#include "game/screens/UIManager.h"
 
 namespace PlayScene {
 namespace {
@@ -111,6 +116,176 @@ GameObject& goalPanel(GameObject& marker) {
   return root;
 }
 
+// A switch row: its label, and a button whose two children say on and off.
+engine::Button& switchRow(engine::Transform& card, const char* label, const char* key, float y) {
+  PanelKit::Label(&card, std::string(key) + "Label", label, 34, PanelKit::kTitle, {260.0f, 64.0f},
+                  {-110.0f, y});
+  GameObject& holder = PanelKit::Node(std::string(key) + "Btn", &card, {150.0f, 64.0f}, {150.0f, y});
+  engine::Graphic& target = PanelKit::RoundedImage(holder, PanelKit::kSecondary, 32.0f);
+  GameObject& on = PanelKit::Stretched("on", &holder.transform());
+  PanelKit::RoundedImage(on, engine::ColorFromHex(0x4CC38A), 32.0f).raycastTarget = false;
+  PanelKit::Label(&on.transform(), "Text", "开", 30, engine::Colors::white, {150.0f, 64.0f}, {}, true);
+  GameObject& off = PanelKit::Stretched("off", &holder.transform());
+  PanelKit::Label(&off.transform(), "Text", "关", 30, PanelKit::kSecondaryText, {150.0f, 64.0f}, {}, true);
+  on.SetActive(false);
+  off.SetActive(false);
+  auto& button = holder.AddComponent<engine::Button>();
+  button.SetTargetGraphic(&target);
+  auto& state = holder.AddComponent<SwitchState>();
+  state.onObj = &on;
+  state.offObj = &off;
+  state.name = key;
+  return button;
+}
+
+GameObject& settingWindow() {
+  GameObject& root = PanelKit::WindowRoot("SettingPanel");
+  GameObject& card = PanelKit::Card("mAnim", &root.transform(), {560.0f, 640.0f});
+  engine::Transform& c = card.transform();
+  PanelKit::Label(&c, "Title", "设置", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 260.0f}, true);
+  auto& window = root.AddComponent<SettingWindow>();
+  window.mAnim = &card;
+  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                          {64.0f, 64.0f}, {230.0f, 270.0f});
+  window.bgmBtn = &switchRow(c, "音乐", "bgmOff", 160.0f);
+  window.soundBtn = &switchRow(c, "音效", "soundOff", 70.0f);
+  window.vibrateBtn = &switchRow(c, "震动", "vibrateOff", -20.0f);
+  window.resetBtn = &PanelKit::MakeButton(&c, "resetBtn", "清空棋盘", PanelKit::ButtonKind::Secondary,
+                                          {300.0f, 72.0f}, {0.0f, -120.0f});
+  window.continueBtn = &PanelKit::MakeButton(&c, "continueBtn", "继续游戏", PanelKit::ButtonKind::Primary,
+                                             {400.0f, 88.0f}, {0.0f, -230.0f});
+  card.transform().SetLocalScale(glm::vec3(0.0f));
+  root.SetActive(false);
+  return root;
+}
+
+GameObject& propWindow() {
+  GameObject& root = PanelKit::WindowRoot("PropPanel");
+  GameObject& card = PanelKit::Card("mAnim", &root.transform(), {560.0f, 620.0f});
+  engine::Transform& c = card.transform();
+  auto& window = root.AddComponent<PropWindow>();
+  window.mAnim = &card;
+  window.title =
+      &PanelKit::Label(&c, "Title", "万能球", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 250.0f}, true);
+  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                          {64.0f, 64.0f}, {230.0f, 260.0f});
+  window.freeProp = engine::ProceduralArt::IconSprite("universal");
+  window.magnetProp = engine::ProceduralArt::IconSprite("magnet");
+  window.vibrateProp = engine::ProceduralArt::IconSprite("shake");
+  window.bombProp = engine::ProceduralArt::IconSprite("bomb");
+  window.photo = &PanelKit::Icon(&c, "photo", "universal", {200.0f, 200.0f}, {0.0f, 90.0f});
+  window.currSprite = window.photo->sprite;
+  window.videoGetBtn = &PanelKit::MakeButton(&c, "videoGetBtn", "免费领取", PanelKit::ButtonKind::Primary,
+                                             {400.0f, 88.0f}, {0.0f, -90.0f});
+  window.coinGetBtn =
+      &PanelKit::MakeButton(&c, "coinGetBtn", fmt::format("{0} 金币购买", PropWindow::kPrice),
+                            PanelKit::ButtonKind::Secondary, {400.0f, 76.0f}, {0.0f, -200.0f});
+  card.transform().SetLocalScale(glm::vec3(0.0f));
+  root.SetActive(false);
+  return root;
+}
+
+// One collection item: the shape's icon on a tile, a lock over it, a ring when selected.
+engine::Template legoItem() {
+  return {
+      "LegoItem", [](engine::Transform* parent) -> GameObject& {
+        GameObject& item = PanelKit::Node("LegoItem", parent, {140.0f, 140.0f});
+        engine::Graphic& tile = PanelKit::RoundedImage(item, PanelKit::kSecondary, 24.0f);
+        GameObject& ring = PanelKit::Stretched("selected", &item.transform());
+        auto& ringImage = PanelKit::RoundedImage(ring, PanelKit::kPrimary, 24.0f);
+        ringImage.raycastTarget = false;
+        GameObject& inner = PanelKit::Node("inner", &item.transform(), {124.0f, 124.0f});
+        PanelKit::RoundedImage(inner, PanelKit::kSecondary, 20.0f).raycastTarget = false;
+        engine::Image& icon = PanelKit::Icon(&item.transform(), "unLock", "shape_sphere", {100.0f, 100.0f});
+        GameObject& lock = PanelKit::Stretched("locked", &item.transform());
+        auto& lockImage = PanelKit::RoundedImage(lock, {0.18f, 0.21f, 0.31f, 0.82f}, 24.0f);
+        lockImage.raycastTarget = false;
+        PanelKit::Label(&lock.transform(), "Text", "未解锁", 26, engine::Colors::white, {130.0f, 50.0f}, {},
+                        true);
+        ring.SetActive(false);
+        icon.gameObject().SetActive(false);
+        lock.SetActive(false);
+        auto& button = item.AddComponent<engine::Button>();
+        button.SetTargetGraphic(&tile);
+        auto& lego = item.AddComponent<Lego>();
+        lego.locked = &lockImage;
+        lego.unLock = &icon;
+        lego.selected = &ringImage;
+        lego.prop = &button;
+        return item;
+      }};
+}
+
+GameObject& legoWindow() {
+  GameObject& root = PanelKit::WindowRoot("LegoPanel");
+  GameObject& card = PanelKit::Card("mAnimRoot", &root.transform(), {600.0f, 700.0f});
+  engine::Transform& c = card.transform();
+  PanelKit::Label(&c, "Title", "形状收藏", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 290.0f}, true);
+  auto& window = root.AddComponent<LegoWindow>();
+  window.mAnimRoot = &card;
+  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                          {64.0f, 64.0f}, {250.0f, 300.0f});
+  GameObject& content = PanelKit::Node("content", &c, {540.0f, 320.0f}, {0.0f, 70.0f});
+  window.content = &content.transform();
+  window.prop = legoItem();
+  window.unlockBtn =
+      &PanelKit::MakeButton(&c, "unlockBtn", fmt::format("{0} 金币解锁", LegoWindow::kUnlockPrice),
+                            PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -180.0f});
+  window.addGoldBtn = &PanelKit::MakeButton(
+      &c, "addGoldBtn", "免费金币 +100", PanelKit::ButtonKind::Secondary, {320.0f, 72.0f}, {0.0f, -285.0f});
+  card.transform().SetLocalScale(glm::vec3(0.0f));
+  root.SetActive(false);
+  return root;
+}
+
+// Lays the collection's items out in rows of four once they exist.
+class LegoGrid : public engine::Component {
+ public:
+  void LateUpdate() override {
+    auto* window = gameObject().GetComponent<LegoWindow>();
+    if (!window || !window->content) return;
+    for (std::size_t i = 0; i < window->legos.size(); ++i) {
+      auto* rect = window->legos[i]->gameObject().GetComponent<engine::RectTransform>();
+      const float col = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
+      if (rect) rect->SetAnchoredPosition({-195.0f + 130.0f * col, 80.0f - 160.0f * row});
+    }
+  }
+};
+
+// The display and the board meet here: the prop buttons reach the props and the prop window, the panels
+// open from the display's buttons.
+void wireDisplay(GameObject& settings, GameObject& props, GameObject& legos) {
+  GameController* game = GameController::Instance();
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->settingPanel = &settings;
+    ui->propPanel = &props;
+    ui->legoPanel = &legos;
+    ui->legoWindowShown.Add([] { LegoWindow::Instance()->showAnim(); });
+    ui->settingWindowShown.Add([] { SettingWindow::Instance()->showAnim(); });
+    ui->propWindowShown.Add([](PropType type) {
+      PropWindow* window = PropWindow::Instance();
+      window->renderProps(type);
+      window->showAnim();
+    });
+  }
+  GameWindow* hud = GameWindow::IsInstantiated() ? GameWindow::Instance() : nullptr;
+  if (!hud || !game) return;
+  hud->props.use = {[game] { return game->generateFreeBall(); },
+                    [game] { return game->generateMagnetBall(); },
+                    [game] {
+                      game->shakeAllBalls();
+                      return true;
+                    },
+                    [game] { return game->generateBombBall(); }};
+  hud->props.reduceBall = [game] { return game->reduceBall(); };
+  hud->props.currType = [] { return PropWindow::Instance()->currType; };
+  hud->props.reducePropNum = [] { PropWindow::Instance()->reducePropNum(); };
+  game->propRefund.Add([] { PropWindow::Instance()->reducePropNum(); });
+  game->clickBlockChanged.Add([](bool blocked) {
+    if (GameWindow::IsInstantiated()) GameWindow::Instance()->clickBlocked = blocked;
+  });
+}
+
 }  // namespace
 
 void BuildAiming(engine::Transform& birth) {
@@ -193,6 +368,13 @@ void BuildGoals(GameController& game) {
   mixer.goalPanel = &goalPanel(map);
 }
 
-void BuildPanels() {}
+void BuildPanels() {
+  PanelKit::BuildScope building;
+  GameObject& settings = settingWindow();
+  GameObject& props = propWindow();
+  GameObject& legos = legoWindow();
+  legos.AddComponent<LegoGrid>();
+  wireDisplay(settings, props, legos);
+}
 
 }  // namespace PlayScene
