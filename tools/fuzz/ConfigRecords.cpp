@@ -1,13 +1,18 @@
-// The remote configuration document and its records, read from any text: the loader's parse either gives a
-// group with variants to choose from or says why not, each record type reads the text or says why not, never
-// crashing; a record that was read writes JSON that reads back to the same JSON.
+// The configuration document and its records, read from any text: the loader's parse either gives a group
+// with variants to choose from or says why not, the shipped copy's readers give an entry or nothing, each
+// record type reads the text or says why not, never crashing; a record that was read writes JSON that reads
+// back to the same JSON.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/core/Resources.h"
 #include "sdk/config/AdConfig.h"
 #include "sdk/config/BuildConfig.h"
 #include "sdk/config/ConfigManager.h"
 #include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/GameConfigHelper.h"
 #include "sdk/config/IosUpdateConfig.h"
 #include "sdk/config/RedPacketConfig.h"
 #include "sdk/config/RedPacketGameConfig.h"
@@ -46,10 +51,23 @@ void ChoosesAVariant(std::string_view text) {
   }
 }
 
+// The same text as the copy shipped with the app, which ads read before any remote document exists.
+void ReadsAsTheShippedCopy(std::string_view text) {
+  const auto file = fuzz::DataDir() / "assets" /
+                    (std::string(VexoGames::Config::GameConfigHelper::LocalConfigPath) + ".json");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+  VexoGames::Config::GameConfigHelper::ResetForTests();
+  (void)VexoGames::Config::GameConfigHelper::GetLocalConfig();
+  (void)VexoGames::Config::GameConfigHelper::GetLocalAdConfig();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietEngine();
+  engine::Resources::SetAssetsDirectory(fuzz::DataDir() / "assets");
   return 0;
 }
 
@@ -57,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto text = fuzz::Text(data, size);
   ChoosesAVariant<VexoGames::Config::DefaultGameConfig>(text);
   ChoosesAVariant<VexoGames::Config::RedPacketGameConfig>(text);
+  ReadsAsTheShippedCopy(text);
 
   const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) return 0;
