@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include "tools/devserver/Dashboard.h"
+
 namespace devserver {
 namespace {
 
@@ -88,7 +90,18 @@ std::string DevServer::DefaultConfigDocument(const std::string& baseUrl) {
       {"openDataTracker", true},
       {"openDataTrackerBase", true},
       {"openDataTrackerProbability", 1.0},
-      {"trackIoConfig", {{"OpenVexoReYunTracker", true}, {"VexoReYunTrackerUrl", baseUrl + "ocean"}}}};
+      {"trackIoConfig", {{"OpenVexoReYunTracker", true}, {"VexoReYunTrackerUrl", baseUrl + "ocean"}}},
+      // The simulated ad network, for a host (ballmerge --sdk-host) to initialise its ads with.
+      {"adConfigs", ordered::array({{{"adID", "simulated"},
+                                     {"enableInterstitial", true},
+                                     {"enableReward", true},
+                                     {"enableSplash", true},
+                                     {"enableReenterAd", false},
+                                     {"appID", "simulated-app"},
+                                     {"rewardID", "simulated-reward"},
+                                     {"interstitialID", "simulated-interstitial"},
+                                     {"splashID", "simulated-splash"},
+                                     {"extraInfo", R"({"rewardSeconds": 8, "interstitialSeconds": 4})"}}})}};
   return ordered{{"configs", ordered::array({config})}}.dump(2);
 }
 
@@ -157,6 +170,10 @@ void DevServer::ReleaseStalls() {
     ++stallEpoch_;
   }
   changed_.notify_all();
+}
+
+std::string DevServer::ConfigDocument() const {
+  return options_.configDocument ? *options_.configDocument : DefaultConfigDocument(url());
 }
 
 std::vector<nlohmann::ordered_json> DevServer::Requests() const {
@@ -304,8 +321,7 @@ void DevServer::Install() {
   });
   auto config =
       get("config", [this](const httplib::Request& req, const std::string&, httplib::Response& res) {
-        res.set_content(options_.configDocument ? *options_.configDocument : DefaultConfigDocument(url()),
-                        "application/json");
+        res.set_content(ConfigDocument(), "application/json");
         return ordered{{"target", req.target}};
       });
 
@@ -316,12 +332,7 @@ void DevServer::Install() {
   server_->Get(R"(/.*track/event/?)", track);
   server_->Post(R"(/+MusicError)", error);
   server_->Get(R"(/+config.*)", config);
-  server_->Get("/", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content("ballmerge-devserver\nreport base: " + url() + "\nerror reports: " + url() +
-                        "MusicError\ntracking: " + url() + "ocean\nconfiguration: " + url() +
-                        "config?version={0}&time={1}\n",
-                    "text/plain");
-  });
+  Dashboard::Install(*server_, *this);
 }
 
 }  // namespace devserver

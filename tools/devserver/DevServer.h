@@ -71,6 +71,9 @@ class DevServer {
   // Requests being answered right now (a stalled one included).
   int ActiveRequests() const { return active_; }
 
+  // The document served at "/config".
+  std::string ConfigDocument() const;
+
   // Every request so far, oldest first, as written to the log.
   std::vector<nlohmann::ordered_json> Requests() const;
   std::size_t Count(std::string_view kind, bool acceptedOnly = false) const;

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   }
   const std::string url = server.url();
   std::cout << "ballmerge-devserver: serving on " << url << "\n"
+            << "  dashboard      " << url << "  (open it in a browser)\n"
             << "  report base    " << url << "\n"
             << "  error reports  " << url << "MusicError\n"
             << "  tracking       " << url << "ocean\n"
