@@ -22,12 +22,16 @@ bool parseNumber(const std::string& text, T& out) {
 std::string Usage() {
   return "usage: ballmerge [--headless] [--bot] [--seconds N] [--data-dir DIR] [--seed S]\n"
          "                 [--log-level info|warning|error] [--help]\n"
+         "                 [--size WxH] [--screenshot FILE] [--frames N]\n"
          "  --headless        run without a window, stepping frames of 1/60 s of game time back to back\n"
          "  --bot             launch every ball as soon as it is ready, the board turned to a random angle\n"
          "  --seconds N       quit cleanly after N seconds of game time\n"
          "  --data-dir DIR    persistent data directory (default ~/.local/share/ballmerge)\n"
          "  --seed S          seed of the random generator (default 1)\n"
          "  --log-level L     lowest level written to the terminal: info, warning or error\n"
+         "  --size WxH        size of the window in pixels (default 1280x720; 720x1280 is a portrait phone)\n"
+         "  --screenshot FILE step --frames frames of 1/60 s in the window, write the last as a PNG, quit\n"
+         "  --frames N        frames before the screenshot (default 120)\n"
          "  --help            show this text\n";
 }
 
@@ -71,6 +75,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.logLevel = engine::LogLevel::Error;
       else
         return fail(fmt::format("--log-level needs info, warning or error, got '{0}'", v.value_or("")));
+    } else if (WindowFlagResult window = ParseWindowFlag(args, i, o.window); window.handled) {
+      if (!window.error.empty()) return fail(window.error);
     } else {
       return fail(fmt::format("unknown flag '{0}'", flag));
     }

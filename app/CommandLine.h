@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowOptions.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -17,6 +18,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  WindowOptions window;  // --size, --screenshot and --frames
 };
 
 struct ParseResult {

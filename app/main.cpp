@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "engine/backend/GLRenderer.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Log.h"
 
@@ -20,19 +21,34 @@ int runHeadless(const app::Options& options) {
 }
 
 int runWindow(const app::Options& options) {
-  auto window = engine::backend::Window::Open({});
+  engine::backend::Window::Settings settings;
+  settings.width = options.window.width;
+  settings.height = options.window.height;
+  // A screenshot run reads back what the renderer drew offscreen; its window need not show.
+  settings.visible = !options.window.screenshot;
+  auto window = engine::backend::Window::Open(settings);
   if (!window) {
     std::cerr << "ballmerge: no display to open a window on. Run headless with --headless, "
                  "or under a virtual display: xvfb-run -a build/ballmerge\n";
     return 1;
   }
+  if (options.window.screenshot) {
+    // Fixed frames of game time: the picture is the same however fast this machine draws.
+    app::Session session(options, std::make_unique<engine::ManualClock>());
+    engine::RenderModule* module = engine::backend::InstallRenderer(session.engine(), window.get());
+    if (!module) return 1;
+    for (int i = 0; i < options.window.frames && window->PollEvents(session.engine()); ++i)
+      session.engine().Step(kHeadlessFrame);
+    const auto& renderer = static_cast<const engine::backend::GLRenderer&>(*module->backend());
+    return renderer.Screenshot(*options.window.screenshot) ? 0 : 1;
+  }
   auto clock = std::make_unique<engine::SteadyClock>();
   const engine::SteadyClock& wall = *clock;
   app::Session session(options, std::move(clock));
+  if (!engine::backend::InstallRenderer(session.engine(), window.get())) return 1;
   double last = wall.Now();
   while (!session.Finished() && window->PollEvents(session.engine())) {
     const double now = wall.Now();
-    window->Clear(0.62f, 0.80f, 0.95f);
     session.engine().Step(now - last);
     last = now;
     window->Present();
@@ -52,6 +68,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << app::Usage();
     return 0;
+  }
+  if (options.headless && options.window.screenshot) {
+    std::cerr << "ballmerge: --screenshot draws in a window; leave out --headless\n" << app::Usage();
+    return 2;
   }
   engine::Debug::SetLevel(options.logLevel);
   std::error_code ec;

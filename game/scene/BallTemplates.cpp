@@ -12,6 +12,7 @@
 #include "game/board/Ball.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/NumberFacing.h"
 
 namespace {
 
@@ -107,11 +108,12 @@ Ball& buildBall(const char* name, Body body, Transform* parent) {
   o.AddComponent<engine::MeshFilter>().SetSharedMesh(meshOf(body));
   o.AddComponent<engine::MeshRenderer>();
 
-  // The number is projected from above onto the ball's own face, the one the camera sees.
+  // The number is projected onto the ball's own face, the one the camera sees, from the camera's side.
   GameObject& pro = GameObject::Create("pro");
   pro.transform().SetParent(&o.transform(), false);
   pro.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   pro.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  pro.AddComponent<NumberFacing>();
   auto& projector = pro.AddComponent<engine::Projector>();
   projector.orthographic = true;
   projector.nearClipPlane = 0.01f;

@@ -152,7 +152,7 @@ void combo(GameObject& root) {
                               {{0.36f, 0.78f, 1.0f, 1.0f}, {0.56f, 0.45f, 1.0f, 1.0f}},
                               {{1.0f, 0.45f, 0.6f, 1.0f}, {0.45f, 0.9f, 0.5f, 1.0f}}};
   for (const auto& c : colours) {
-    Burst b{"sparkles", 10, {0.6f, 1.0f}, {6.0f, 10.0f}, {0.6f, 1.0f}, c[0], c[1], 1.1f};
+    Burst b{"sparkles", 12, {0.6f, 1.0f}, {6.0f, 10.0f}, {0.9f, 1.5f}, c[0], c[1], 1.1f};
     b.shape = engine::ParticleShape::Hemisphere;
     b.gravity = 1.2f;
     b.drag = 1.2f;

@@ -99,8 +99,8 @@ engine::Image& Icon(engine::GameObject& object, engine::SpritePtr sprite) {
 
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position,
-                    engine::TextAnchor alignment, bool bold) {
-  engine::GameObject& object = Node(std::move(name), parent, size, position);
+                    engine::TextAnchor alignment, bool bold, glm::vec2 anchor) {
+  engine::GameObject& object = Node(std::move(name), parent, size, position, anchor);
   auto& label = object.AddComponent<engine::Text>();
   label.text = std::move(text);
   label.fontSize = fontSize;
@@ -113,9 +113,9 @@ engine::Text& Label(engine::Transform* parent, std::string name, std::string tex
 }
 
 engine::Text& Number(engine::Transform* parent, std::string name, int fontSize, glm::vec2 size,
-                     glm::vec2 position, engine::TextAnchor alignment) {
-  engine::Text& label =
-      Label(parent, std::move(name), "0", fontSize, engine::Colors::white, size, position, alignment, true);
+                     glm::vec2 position, engine::TextAnchor alignment, glm::vec2 anchor) {
+  engine::Text& label = Label(parent, std::move(name), "0", fontSize, engine::Colors::white, size, position,
+                              alignment, true, anchor);
   auto& outline = label.gameObject().AddComponent<engine::Outline>();
   outline.effectColor = kOutline;
   const float width = std::clamp(fontSize / 16.0f, 1.5f, 4.0f);

@@ -58,13 +58,15 @@ engine::Image& Tile(engine::GameObject& object, const engine::Color& color, floa
                     glm::vec2 shadowOffset = {0.0f, -8.0f});
 engine::Image& Icon(engine::GameObject& object, engine::SpritePtr sprite);
 
+// A text in a box placed as Node places it.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {},
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false,
+                    glm::vec2 anchor = {0.5f, 0.5f});
 // White bold digits with a dark outline: numbers drawn straight over the board or the sky.
 engine::Text& Number(engine::Transform* parent, std::string name, int fontSize, glm::vec2 size,
-                     glm::vec2 position = {},
-                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+                     glm::vec2 position = {}, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                     glm::vec2 anchor = {0.5f, 0.5f});
 
 // A pill button with a centred white label (the label object is named "Text").
 engine::Button& TextButton(engine::Transform* parent, std::string name, std::string label,

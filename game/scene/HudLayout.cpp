@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,8 @@ using engine::Transform;
 namespace Art = engine::ProceduralArt;
 namespace S = GameStyle;
 
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f},
+    kRight{1.0f, 0.5f}, kCentre{0.5f, 0.5f};
 constexpr float kMargin = 24.0f;
 
 // Gold at the top left: a pill with the coin standing out of its left end.
@@ -34,16 +36,16 @@ void buildGold(Transform& root, GameWindow& window) {
   window.goldIcon = &coin;
 }
 
-// Best and current score at the top centre: the best in a small pill, the current one large below it.
+// The best score in a pill under the gold, the current one large at the top centre.
 void buildScores(Transform& root, GameWindow& window) {
-  GameObject& best = S::Node("BestPill", &root, {232.0f, 54.0f}, {0.0f, -kMargin - 12.0f}, kTop);
+  GameObject& best =
+      S::Node("BestPill", &root, {214.0f, 54.0f}, {kMargin + 26.0f, -kMargin - 92.0f}, kTopLeft);
   S::Tile(best, S::kTile, 27.0f, {0.0f, -4.0f});
-  S::Label(&best.transform(), "bestCaption", "最高", 26, S::kSoftInk, {80.0f, 54.0f}, {-64.0f, 0.0f});
+  S::Label(&best.transform(), "bestCaption", "最高", 26, S::kSoftInk, {80.0f, 54.0f}, {-56.0f, 0.0f});
   window.bestScore = &S::Label(&best.transform(), "bestScore", "0", 32, S::kInk, {130.0f, 54.0f},
                                {36.0f, 0.0f}, engine::TextAnchor::MiddleCenter, true);
-  window.currScore = &S::Number(&root, "currScore", 88, {420.0f, 110.0f}, {0.0f, -kMargin - 78.0f},
-                                engine::TextAnchor::UpperCenter);
-  window.currScore->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1.0f});
+  window.currScore = &S::Number(&root, "currScore", 88, {420.0f, 110.0f}, {0.0f, -kMargin - 6.0f},
+                                engine::TextAnchor::MiddleCenter, kTop);
 }
 
 // Settings at the top right, the shape collection under it.
@@ -76,25 +78,35 @@ engine::Image& badge(Transform& tile, const std::string& name, const engine::Col
   return image;
 }
 
-// The four props in a row along the bottom: a tile with the icon button, the caption, and the badge.
-void buildProps(Transform& root, GameWindow& window) {
-  constexpr glm::vec2 tileSize{136.0f, 156.0f};
-  constexpr float spacing = 158.0f;
-  GameObject& row = S::Node("PropRow", &root, {4 * spacing, tileSize.y}, {0.0f, kMargin + 20.0f}, kBottom);
+constexpr glm::vec2 kTileSize{136.0f, 156.0f};
+constexpr float kRowSpacing = 158.0f, kColumnSpacing = 176.0f;
+
+// The four props: a tile with the icon button, the caption, and the badge; in a row along the bottom of a
+// portrait screen, in a column at the right edge of a landscape one.
+void buildProps(Transform& root, GameWindow& window, HudOrientation& orientation) {
+  GameObject& row =
+      S::Node("PropRow", &root, {4 * kRowSpacing, kTileSize.y}, {0.0f, kMargin + 20.0f}, kBottom);
+  orientation.items.push_back({row.GetComponent<engine::RectTransform>(),
+                               {kBottom, {0.0f, kMargin + 20.0f}, {4 * kRowSpacing, kTileSize.y}},
+                               {kRight, {-kMargin - 6.0f, -70.0f}, {kTileSize.x, 4 * kColumnSpacing}}});
   for (std::size_t i = 0; i < kProps.size(); ++i) {
     const PropSlot& p = kProps[i];
-    const float x = (static_cast<float>(i) - 1.5f) * spacing;
-    GameObject& tile = S::Node(std::string(p.name) + "Slot", &row.transform(), tileSize, {x, 0.0f});
+    const float k = static_cast<float>(i) - 1.5f;
+    GameObject& tile =
+        S::Node(std::string(p.name) + "Slot", &row.transform(), kTileSize, {k * kRowSpacing, 0.0f});
+    orientation.items.push_back({tile.GetComponent<engine::RectTransform>(),
+                                 {kCentre, {k * kRowSpacing, 0.0f}, kTileSize},
+                                 {kCentre, {0.0f, -k * kColumnSpacing}, kTileSize}});
     S::Tile(tile, S::kTile, 30.0f);
-    // The button covers the whole tile, so a press anywhere on it counts; its own image is the icon.
+    // The button covers the tile above its caption; its own image is the icon.
     GameObject& button = S::Stretched(std::string(p.name) + "Btn", &tile.transform());
     auto* rect = button.GetComponent<engine::RectTransform>();
     rect->SetOffsetMin({14.0f, 44.0f});
     rect->SetOffsetMax({-14.0f, -8.0f});
     S::Icon(button, Art::IconSprite(p.icon));
     auto& b = button.AddComponent<engine::Button>();
-    S::Label(&tile.transform(), "caption", p.caption, 26, S::kInk, {tileSize.x, 40.0f},
-             {0.0f, -tileSize.y * 0.5f + 26.0f}, engine::TextAnchor::MiddleCenter, true);
+    S::Label(&tile.transform(), "caption", p.caption, 26, S::kInk, {kTileSize.x, 40.0f},
+             {0.0f, -kTileSize.y * 0.5f + 26.0f}, engine::TextAnchor::MiddleCenter, true);
     engine::Image& count = badge(tile.transform(), std::string(p.name) + "Num", S::kBadge, "0");
     engine::Image& more = badge(tile.transform(), std::string(p.name) + "More", S::kAccent, "+");
     window.getMoreMarks[i] = &more.gameObject();
@@ -119,11 +131,14 @@ void buildProps(Transform& root, GameWindow& window) {
   }
 }
 
-// The tip over the prop row: the prop's icon, its name, and the cancel button.
-void buildTips(Transform& root, GameWindow& window) {
+// The tip over the prop row (at the bottom of a landscape screen): the prop's icon, its name, the cancel.
+void buildTips(Transform& root, GameWindow& window, HudOrientation& orientation) {
   GameObject& tips = S::Stretched("tips", &root);
-  GameObject& anim =
-      S::Node("tipAnim", &tips.transform(), {520.0f, 112.0f}, {0.0f, kMargin + 210.0f}, kBottom);
+  constexpr glm::vec2 size{520.0f, 112.0f};
+  GameObject& anim = S::Node("tipAnim", &tips.transform(), size, {0.0f, kMargin + 210.0f}, kBottom);
+  orientation.items.push_back({anim.GetComponent<engine::RectTransform>(),
+                               {kBottom, {0.0f, kMargin + 210.0f}, size},
+                               {kBottom, {0.0f, kMargin + 20.0f}, size}});
   S::Tile(anim, S::kPanel, 30.0f);
   GameObject& icon = S::Node("tipsIcon", &anim.transform(), {84.0f, 84.0f}, {18.0f, 0.0f}, {0.0f, 0.5f});
   window.tipsIcon = &S::Icon(icon, nullptr);
@@ -146,13 +161,14 @@ std::vector<engine::SpritePtr> comboPictures() {
   return pictures;
 }
 
-// The combo banner in the upper middle of the screen: "连击" and the number picture on a warm ribbon.
+// The combo banner below the middle of the screen, over the near part of the board that the pile leaves free:
+// "连击" and the number picture on a warm ribbon.
 void buildCombo(Transform& root, UIManager& ui) {
-  GameObject& combo = S::Node("combo", &root, {360.0f, 116.0f}, {0.0f, 250.0f});
+  GameObject& combo = S::Node("combo", &root, {360.0f, 116.0f}, {0.0f, -170.0f});
   S::Tile(combo, S::kPrimary, 58.0f);
   S::Number(&combo.transform(), "caption", 54, {170.0f, 116.0f}, {-78.0f, 2.0f}).text = "连击";
   GameObject& number = S::Node("comboNum", &combo.transform(), {150.0f, 112.0f}, {92.0f, 4.0f});
-  S::Icon(number, nullptr).raycastTarget = false;
+  S::Icon(number, nullptr);
   for (auto* image : combo.GetComponentsInChildren<engine::Image>(true)) image->raycastTarget = false;
   combo.SetActive(false);
   ui.Images = comboPictures();
@@ -162,18 +178,37 @@ void buildCombo(Transform& root, UIManager& ui) {
 
 }  // namespace
 
+void HudOrientation::LateUpdate() {
+  if (!applied_ || landscape_ != (engine::Screen::width() > engine::Screen::height())) Apply();
+}
+
+void HudOrientation::Apply() {
+  applied_ = true;
+  landscape_ = engine::Screen::width() > engine::Screen::height();
+  for (const Item& item : items) {
+    if (!item.rect) continue;
+    const Place& p = landscape_ ? item.landscape : item.portrait;
+    item.rect->SetAnchors(p.anchor, p.anchor);
+    item.rect->SetPivot(p.anchor);
+    item.rect->SetSizeDelta(p.size);
+    item.rect->SetAnchoredPosition(p.position);
+  }
+}
+
 Built Build() {
   S::EnsureEventSystem();
   GameObject& root = S::CanvasRoot("HUD", kSortingOrder);
   GameWindow* window = engine::FindObjectOfType<GameWindow>();
   if (!window) window = &root.AddComponent<GameWindow>();
   UIManager* ui = UIManager::Instance();
+  auto& orientation = root.AddComponent<HudOrientation>();
   buildGold(root.transform(), *window);
   buildScores(root.transform(), *window);
   buildCorners(root.transform(), *window);
-  buildProps(root.transform(), *window);
-  buildTips(root.transform(), *window);
+  buildProps(root.transform(), *window, orientation);
+  buildTips(root.transform(), *window, orientation);
   if (ui) buildCombo(root.transform(), *ui);
+  orientation.Apply();
   return {window, ui};
 }
 

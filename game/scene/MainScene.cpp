@@ -26,10 +26,13 @@
 #include "game/board/NumManager.h"
 #include "game/board/ShapeManager.h"
 #include "game/scene/BallTemplates.h"
+#include "game/scene/BoardCamera.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/BoardLook.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/HudLayout.h"
+#include "game/scene/NumberFacing.h"
 #include "game/scene/PlayScene.h"
 
 namespace {
@@ -88,8 +91,9 @@ void buildFloor(Transform& platform) {
   auto& collider = floor.AddComponent<engine::MeshCollider>();
   setDisc(collider, L::kFloorRadius, -L::kFloorThickness, 0.0f, 48);
   collider.SetMaterial({.friction = L::kFloorFriction, .bounciness = 0.0f});
-  addMesh(floor, engine::Meshes::RoundTray(L::kRimInnerRadius, L::kRimHeight, L::kRimThickness),
-          standard("board", engine::ColorFromHex(0xF4EFE6)));
+  auto surface = standard("board", engine::Colors::white);
+  surface->SetMainTexture(BoardLook::FloorTexture());
+  addMesh(floor, engine::Meshes::RoundTray(L::kRimInnerRadius, L::kRimHeight, L::kRimThickness), surface);
 }
 
 // The board's bottom: a plate under the tray whose edge shows the goal's colour.
@@ -125,17 +129,18 @@ void buildRim(Transform& platform) {
 void buildPole(GameController& game) {
   GameObject& poleRoot = child("poleRoot", nullptr, L::kPoleRoot);
   GameObject& pole = child("pole", &poleRoot.transform(), L::kPoleStart);
-  addMesh(pole, engine::Meshes::Cylinder(0.12f, 6.0f), standard("pole", engine::ColorFromHex(0xFFFFFF)));
-  GameObject& flag = child("flag", &pole.transform(), {0.6f, 2.2f, 0.0f});
+  addMesh(pole, engine::Meshes::Cylinder(0.12f, 4.4f), standard("pole", engine::ColorFromHex(0xFFFFFF)));
+  GameObject& flag = child("flag", &pole.transform(), {0.6f, 1.4f, 0.0f});
   flag.transform().SetLocalScale({1.1f, 0.7f, 0.05f});
   addMesh(flag, engine::Meshes::Shared(engine::PrimitiveType::Cube),
           standard("flag", engine::ColorFromHex(0xE84A5F)));
-  GameObject& map = child("map", &pole.transform(), {0.0f, 4.0f, 0.0f});
-  map.transform().SetLocalScale(glm::vec3(1.6f));
+  GameObject& map = child("map", &pole.transform(), {0.0f, 2.9f, 0.0f});
+  map.transform().SetLocalScale(glm::vec3(2.4f));
   addMesh(map, engine::Meshes::Shared(engine::PrimitiveType::Sphere), nullptr);
   // In front of the marker, facing the player.
   GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
-  addNumberProjector(num, 0.55f);
+  addNumberProjector(num, 0.8f);
+  num.AddComponent<NumberFacing>();
   map.SetActive(false);
 
   game.pole = &pole.transform();
@@ -181,6 +186,8 @@ void MainScene::Build() {
   camera.transform().SetPosition(L::kCamera);
   camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});
   camera.AddComponent<engine::Camera>().fieldOfView = 50.0f;
+  camera.AddComponent<BoardCamera>().points = BoardLook::FramedPoints();
+  BoardLook::SetUpSky();
   // Warm light from above and in front of the player.
   GameObject& light = GameObject::Create("Directional Light");
   light.transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
@@ -208,6 +215,7 @@ void MainScene::Build() {
   label.characterSize = 0.25f;
   label.fontSize = 40;
   label.fontStyle = engine::FontStyle::Bold;
+  BoardLook::StyleFloatingText(text);
   text.SetActive(false);
 
   auto& game = GameObject::Create("GameController").AddComponent<GameController>();
