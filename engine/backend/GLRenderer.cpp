@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -129,6 +130,15 @@ void SetBlend(BlendMode mode) {
   }
 }
 
+// What a projector material shows: pooled copies with the same picture draw in one instanced group.
+std::tuple<const Texture2D*, const Texture2D*, float, float, float, float> DecalLook(const Material* d) {
+  if (!d) return {nullptr, nullptr, 0.0f, 0.0f, 0.0f, 0.0f};
+  const Texture2D* picture = d->GetTexture(Material::kDecalTex).get();
+  if (!picture) picture = d->mainTexture().get();
+  const Color c = d->HasProperty(Material::kColor) ? d->color() : Colors::white;
+  return {picture, d->GetTexture(Material::kFalloffTex).get(), c.r, c.g, c.b, c.a};
+}
+
 glm::vec4 TextureST(const Material& m, int id) {
   const glm::vec2 s = m.GetTextureScale(id), o = m.GetTextureOffset(id);
   return {s.x, s.y, o.x, o.y};
@@ -139,7 +149,8 @@ glm::vec4 TextureST(const Material& m, int id) {
 struct GLRenderer::Impl {
   Window* window = nullptr;
   Settings settings;
-  Program standard, unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui;
+  Program standardVariants[16];  // by MAIN_TEX | DECAL | SHADOWS | VERTEX_COLOR, linked when first used
+  Program unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui;
   std::unordered_map<int, GpuMesh> meshes;
   std::unordered_map<int, GpuTexture> textures;
   GLuint instanceVbo = 0;
@@ -154,6 +165,8 @@ struct GLRenderer::Impl {
   GLuint shadowFbo = 0, shadowTexture = 0;
   glm::mat4 lightViewProj{1.0f};
   bool shadowsThisFrame = false;
+  std::vector<float> shadowSignature;  // what the shadow map shows: the light's matrix, the casters' poses
+  std::vector<std::pair<const Mesh*, std::uint64_t>> shadowShapes;  // and their meshes
   Stats* stats = nullptr;
 
   ~Impl() {
@@ -171,8 +184,10 @@ struct GLRenderer::Impl {
     FreeTargets();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
-    for (Program* p : {&standard, &unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui})
+    for (Program* p : {&unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui})
       if (p->id) glDeleteProgram(p->id);
+    for (Program& p : standardVariants)
+      if (p.id) glDeleteProgram(p.id);
   }
 
   static void Free(GpuMesh& m) {
@@ -183,9 +198,12 @@ struct GLRenderer::Impl {
 
   bool Init() {
     using namespace shaders;
-    bool ok = Link(standard, kMeshVertex, kStandardFragment, "Standard");
-    ok = Link(unlit, kMeshVertex, kUnlitFragment, "Unlit") && ok;
-    ok = Link(error, kMeshVertex, kErrorFragment, "Hidden/InternalErrorShader") && ok;
+    const std::string unlitVertex =
+        std::string("#version 330 core\n#define MAIN_TEX\n#define VERTEX_COLOR\n") + kMeshVertex;
+    const std::string plainVertex = std::string("#version 330 core\n") + kMeshVertex;
+    bool ok = Standard(false, false, false, false).id != 0 && Standard(true, true, true, true).id != 0;
+    ok = Link(unlit, unlitVertex.c_str(), kUnlitFragment, "Unlit") && ok;
+    ok = Link(error, plainVertex.c_str(), kErrorFragment, "Hidden/InternalErrorShader") && ok;
     ok = Link(shadow, kShadowVertex, kShadowFragment, "ShadowCaster") && ok;
     ok = Link(decal, kDecalVertex, kDecalFragment, "Decal/ProjectorDecal") && ok;
     ok = Link(cameraProjector, kDecalVertex, kCameraProjectorFragment, "Projector/CameraMatrix") && ok;
@@ -193,7 +211,7 @@ struct GLRenderer::Impl {
     ok = Link(sky, kSkyVertex, kSkyFragment, "Sky") && ok;
     ok = Link(ui, kUIVertex, kUIFragment, "UI/Default") && ok;
     if (!ok) return false;
-    for (Program* p : {&standard, &unlit, &decal, &cameraProjector}) {
+    for (Program* p : {&unlit, &decal, &cameraProjector}) {
       p->Use();
       p->SetInt("uMainTex", 0);
       p->SetInt("uDecalTex", 1);
@@ -418,12 +436,14 @@ struct GLRenderer::Impl {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    const bool mips = tex->filterMode == FilterMode::Trilinear;
+    const bool mips = tex->mipmaps && tex->filterMode != FilterMode::Point;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    const GLint mag = tex->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    const GLint min = tex->filterMode == FilterMode::Point ? GL_NEAREST
-                      : mips                               ? GL_LINEAR_MIPMAP_LINEAR
-                                                           : GL_LINEAR;
+    GLint min = GL_LINEAR, mag = GL_LINEAR;
+    if (tex->filterMode == FilterMode::Point) {
+      min = mag = GL_NEAREST;
+    } else if (mips) {
+      min = tex->filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     const GLint wrap = tex->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -437,10 +457,35 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
   }
 
-  Program& MeshProgram(const Shader& s) {
+  Program& Standard(bool mainTex, bool decalOn, bool shadows, bool vertexColor) {
+    const int index = (mainTex ? 1 : 0) | (decalOn ? 2 : 0) | (shadows ? 4 : 0) | (vertexColor ? 8 : 0);
+    Program& p = standardVariants[index];
+    if (p.id) return p;
+    std::string defines = "#version 330 core\n#define LIT\n";
+    if (mainTex) defines += "#define MAIN_TEX\n";
+    if (decalOn) defines += "#define DECAL\n";
+    if (shadows) defines += "#define SHADOWS\n";
+    if (vertexColor) defines += "#define VERTEX_COLOR\n";
+    const std::string vertex = defines + shaders::kMeshVertex,
+                      fragment = defines + shaders::kStandardFragment;
+    if (!Link(p, vertex.c_str(), fragment.c_str(), "Standard")) {
+      p.id = 0;
+      return error;
+    }
+    p.Use();
+    p.SetInt("uMainTex", 0);
+    p.SetInt("uDecalTex", 1);
+    p.SetInt("uFalloffTex", 2);
+    p.SetInt("uShadowMap", 3);
+    return p;
+  }
+
+  Program& MeshProgram(const MeshDraw& d, bool shadows) {
+    const Shader& s = *d.material->shader();
     switch (s.program()) {
       case ShaderProgram::Standard:
-        return standard;
+        return Standard(d.material->mainTexture() != nullptr, d.decal != nullptr, shadows,
+                        !d.mesh->colors().empty());
       case ShaderProgram::Error:
         return error;
       default:
@@ -451,28 +496,29 @@ struct GLRenderer::Impl {
   void SetLight(Program& p, const RenderFrame& f) {
     const LightState& l = f.light;
     const float k = l.ambientIntensity;
+    auto linear = [](const Color& c) { return glm::vec3(c) * glm::vec3(c); };  // as the shaders' toLinear
     p.Set("uLightDir", l.direction);
-    p.Set("uLightColor", l.present ? glm::vec3(l.color) * l.intensity : glm::vec3(0.0f));
-    p.Set("uAmbientSky", glm::vec3(l.ambientSky) * k);
-    p.Set("uAmbientEquator", glm::vec3(l.ambientEquator) * k);
-    p.Set("uAmbientGround", glm::vec3(l.ambientGround) * k);
+    p.Set("uLightColor", l.present ? linear(l.color * l.intensity) : glm::vec3(0.0f));
+    p.Set("uAmbientSky", linear(l.ambientSky * k));
+    p.Set("uAmbientEquator", linear(l.ambientEquator * k));
+    p.Set("uAmbientGround", linear(l.ambientGround * k));
   }
 
   void SetMaterial(Program& p, const Material& m) {
     p.Set("uColor", m.color());
     const TexturePtr main = m.mainTexture();
-    p.SetInt("uHasMainTex", main ? 1 : 0);
+    p.SetInt("uHasMainTex", main ? 1 : 0);  // the unlit program branches on it
     BindTexture(0, main.get());
     p.Set("uMainTexST", TextureST(m, Material::kMainTex));
     p.Set("uGloss", m.HasProperty(Material::kGlossiness) ? m.GetFloat(Material::kGlossiness) : 0.5f);
-    p.Set("uEmission", m.HasProperty(Material::kEmissionColor)
-                           ? glm::vec3(m.GetColor(Material::kEmissionColor))
-                           : glm::vec3(0.0f));
+    const glm::vec3 emission = m.HasProperty(Material::kEmissionColor)
+                                   ? glm::vec3(m.GetColor(Material::kEmissionColor))
+                                   : glm::vec3(0.0f);
+    p.Set("uEmission", emission * emission);  // linear, as the lit shader adds it
   }
 
   // The decal picture of a projector material: "_DecalTex", else "_MainTex".
   void SetDecal(Program& p, const Material* d) {
-    p.SetInt("uHasDecal", d ? 1 : 0);
     if (!d) return;
     TexturePtr tex = d->GetTexture(Material::kDecalTex);
     if (!tex) tex = d->mainTexture();
@@ -519,6 +565,20 @@ struct GLRenderer::Impl {
     lightViewProj = proj * view;
     shadowsThisFrame = true;
 
+    // A board at rest casts the same shadows as last frame: keep the map.
+    std::vector<float> signature(glm::value_ptr(lightViewProj), glm::value_ptr(lightViewProj) + 16);
+    std::vector<std::pair<const Mesh*, std::uint64_t>> shapes;
+    signature.reserve(16 + casters.size() * 16);
+    for (int i : casters) {
+      const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
+      signature.insert(signature.end(), glm::value_ptr(d.model), glm::value_ptr(d.model) + 16);
+      shapes.emplace_back(d.mesh, d.mesh->version());
+    }
+    if (signature == shadowSignature && shapes == shadowShapes) return;
+    shadowSignature = std::move(signature);
+    shadowShapes = std::move(shapes);
+    ++stats->shadowMapRenders;
+
     const int size = std::clamp(settings.shadowMapSize, 256, 8192);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -531,25 +591,36 @@ struct GLRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    shadow.Use();
-    shadow.Set("uLightViewProj", lightViewProj);
-    std::sort(casters.begin(), casters.end(),
-              [&](int a, int b) { return f.meshes[a].mesh < f.meshes[b].mesh; });
+    DepthOnly(f, casters, lightViewProj, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Draws meshes into the depth buffer only, instanced by mesh (the shadow map, the depth pre-pass).
+  void DepthOnly(const RenderFrame& f, std::vector<int> order, const glm::mat4& viewProj,
+                 bool shadowProxies) {
+    auto meshOf = [&](int i) {
+      const Mesh* m = f.meshes[static_cast<std::size_t>(i)].mesh;
+      return shadowProxies && m->shadowMesh() ? m->shadowMesh().get() : m;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return meshOf(a) < meshOf(b); });
     instanceData.clear();
     struct Run {
       const Mesh* mesh;
       std::size_t first, count;
     };
     std::vector<Run> runs;
-    for (int i : casters) {
+    for (int i : order) {
       const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
       const std::size_t index = instanceData.size() / kInstanceFloats;
-      if (runs.empty() || runs.back().mesh != d.mesh) runs.push_back({d.mesh, index, 0});
+      const Mesh* mesh = meshOf(i);
+      if (runs.empty() || runs.back().mesh != mesh) runs.push_back({mesh, index, 0});
       ++runs.back().count;
       instanceData.insert(instanceData.end(), glm::value_ptr(d.model), glm::value_ptr(d.model) + 16);
       instanceData.insert(instanceData.end(), 16, 0.0f);
     }
     UploadInstances();
+    shadow.Use();
+    shadow.Set("uViewProj", viewProj);
     for (const Run& r : runs) {
       GpuMesh& g = MeshFor(*r.mesh);
       glBindVertexArray(g.vao);
@@ -558,7 +629,6 @@ struct GLRenderer::Impl {
                               static_cast<GLsizei>(r.count));
       ++stats->drawCalls;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
   void UploadInstances() {
@@ -570,7 +640,9 @@ struct GLRenderer::Impl {
   }
 
   void DrawSky(const RenderFrame& f) {
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky.Use();
@@ -589,9 +661,8 @@ struct GLRenderer::Impl {
     glScissor(vp.x, vp.y, vp.z, vp.w);
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-      case CameraClearFlags::Skybox:
+      case CameraClearFlags::Skybox:  // the sky is drawn after the opaque things, where they left room
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(f);
         break;
       case CameraClearFlags::SolidColor:
         glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
@@ -620,13 +691,35 @@ struct GLRenderer::Impl {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // outward triangles appear clockwise through our view (z forward)
     // Opaque: grouped by queue, program, mesh, material and decal; each group is one instanced draw.
-    auto key = [&](int i) {
+    using Key = std::tuple<int, int, const Mesh*, const Material*, decltype(DecalLook(nullptr)), bool>;
+    std::vector<Key> keys(f.meshes.size());
+    for (int i : opaque) {
       const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
-      return std::make_tuple(d.material->renderQueue(), static_cast<int>(d.material->shader()->program()),
-                             d.mesh, d.material, d.decal, d.receiveShadows);
-    };
-    std::sort(opaque.begin(), opaque.end(), [&](int a, int b) { return key(a) < key(b); });
+      keys[static_cast<std::size_t>(i)] = {d.material->renderQueue(),
+                                           static_cast<int>(d.material->shader()->program()),
+                                           d.mesh,
+                                           d.material,
+                                           DecalLook(d.decal),
+                                           d.receiveShadows};
+    }
+    std::sort(opaque.begin(), opaque.end(), [&](int a, int b) {
+      return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+    });
+    if (settings.depthPrepass && !opaque.empty()) {
+      // Depth first, so the lit shader runs once per pixel however the balls overlap.
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthFunc(GL_LESS);
+      DepthOnly(f, opaque, viewProj, false);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+    }
     DrawGroups(f, cam, viewProj, opaque, true);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+      DrawSky(f);
+      glEnable(GL_CULL_FACE);
+    }
 
     // Further projectors over their receivers.
     if (!f.decals.empty()) {
@@ -708,24 +801,64 @@ struct GLRenderer::Impl {
     auto same = [&](int a, int b) {
       const MeshDraw& x = f.meshes[static_cast<std::size_t>(a)];
       const MeshDraw& y = f.meshes[static_cast<std::size_t>(b)];
-      return x.mesh == y.mesh && x.material == y.material && x.decal == y.decal &&
+      return x.mesh == y.mesh && x.material == y.material && DecalLook(x.decal) == DecalLook(y.decal) &&
              x.receiveShadows == y.receiveShadows;
     };
+    // Split the sorted draws into groups of the same look.
+    std::vector<std::vector<int>> members;
     for (int i : order) {
-      const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
-      const std::size_t index = instanceData.size() / kInstanceFloats;
-      if (groups.empty() || !same(groups.back().draw, i)) groups.push_back({index, 0, i});
-      ++groups.back().count;
-      instanceData.insert(instanceData.end(), glm::value_ptr(d.model), glm::value_ptr(d.model) + 16);
-      instanceData.insert(instanceData.end(), glm::value_ptr(d.decalMatrix),
-                          glm::value_ptr(d.decalMatrix) + 16);
+      if (groups.empty() || !same(groups.back().draw, i)) {
+        groups.push_back({0, 0, i});
+        members.emplace_back();
+      }
+      members.back().push_back(i);
+    }
+    if (opaquePass) {
+      // Near things first, so the depth test rejects what they hide before it is lit: within a group front
+      // to back, and small things (balls) before large ones (the board behind them), queue by queue.
+      auto depth = [&](int i) {
+        return glm::dot(f.meshes[static_cast<std::size_t>(i)].bounds.center - cam.position, cam.forward);
+      };
+      std::vector<std::size_t> byGroup(groups.size());
+      std::vector<float> size(groups.size(), 0.0f);
+      for (std::size_t k = 0; k < groups.size(); ++k) {
+        byGroup[k] = k;
+        std::sort(members[k].begin(), members[k].end(), [&](int a, int b) { return depth(a) < depth(b); });
+        for (int i : members[k])
+          size[k] = std::max(size[k], glm::length(f.meshes[static_cast<std::size_t>(i)].bounds.extents));
+      }
+      std::stable_sort(byGroup.begin(), byGroup.end(), [&](std::size_t a, std::size_t b) {
+        const int qa = f.meshes[static_cast<std::size_t>(groups[a].draw)].material->renderQueue();
+        const int qb = f.meshes[static_cast<std::size_t>(groups[b].draw)].material->renderQueue();
+        if (qa != qb) return qa < qb;
+        return size[a] < size[b];
+      });
+      std::vector<Group> sortedGroups;
+      std::vector<std::vector<int>> sortedMembers;
+      for (std::size_t k : byGroup) {
+        sortedGroups.push_back(groups[k]);
+        sortedMembers.push_back(std::move(members[k]));
+      }
+      groups = std::move(sortedGroups);
+      members = std::move(sortedMembers);
+    }
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+      groups[k].first = instanceData.size() / kInstanceFloats;
+      groups[k].count = members[k].size();
+      for (int i : members[k]) {
+        const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
+        instanceData.insert(instanceData.end(), glm::value_ptr(d.model), glm::value_ptr(d.model) + 16);
+        instanceData.insert(instanceData.end(), glm::value_ptr(d.decalMatrix),
+                            glm::value_ptr(d.decalMatrix) + 16);
+      }
     }
     UploadInstances();
     const Shader* lastShader = nullptr;
     for (const Group& g : groups) {
       const MeshDraw& d = f.meshes[static_cast<std::size_t>(g.draw)];
       const Shader& shader = *d.material->shader();
-      Program& p = MeshProgram(shader);
+      const bool shadows = shadowsThisFrame && d.receiveShadows;
+      Program& p = MeshProgram(d, shadows);
       p.Use();
       if (&shader != lastShader) {
         SetBlend(opaquePass ? BlendMode::Opaque : shader.blend());
@@ -737,8 +870,6 @@ struct GLRenderer::Impl {
       if (shader.lit()) {
         SetDecal(p, d.decal);
         SetLight(p, f);
-        const bool shadows = shadowsThisFrame && d.receiveShadows;
-        p.SetInt("uShadows", shadows ? 1 : 0);
         p.Set("uShadowStrength", f.light.shadowStrength);
         p.Set("uLightViewProj", lightViewProj);
         const float texel = 1.0f / static_cast<float>(std::clamp(settings.shadowMapSize, 256, 8192));

@@ -23,12 +23,14 @@ class GLRenderer : public RenderBackend {
   struct Settings {
     int samples = 4;  // 0: no multisampling
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 512;    // soft edges come from filtering; more texels cost a lot on software GL
+    bool depthPrepass = false;  // opaque depth first, so each pixel is lit once (pays when much overlaps)
   };
   struct Stats {
     int drawCalls = 0;
     int instances = 0;
     int shadowCasters = 0;
+    int shadowMapRenders = 0;  // 0 when nothing that casts moved since the last frame
   };
 
   // Null (and an error in the log) when the shaders do not compile. With a window the frame is copied to

@@ -4,7 +4,10 @@ namespace engine::backend::shaders {
 
 // Colours arrive as designers pick them (sRGB); lit shaders light in linear space and convert back.
 
-const char* const kMeshVertex = R"(#version 330 core
+// Meshes: compiled with the same defines as the fragment shader it goes with (MAIN_TEX, VERTEX_COLOR, LIT,
+// DECAL, SHADOWS), so only the varyings a draw uses are interpolated.
+const char* const kMeshVertex = R"(
+invariant gl_Position;  // the depth pre-pass computes the very same depth
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -13,41 +16,74 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat4 iDecal;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+#ifdef LIT
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
+#ifdef MAIN_TEX
 out vec2 vUV;
+#endif
+#ifdef VERTEX_COLOR
 out vec4 vColor;
+#endif
+#ifdef DECAL
+uniform sampler2D uFalloffTex;
 out vec4 vDecal;
-out vec3 vDecalDir;
+out float vDecalFade;  // fall-off along the depth × facing the projector, smooth enough to take per vertex
+#endif
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
+#ifdef LIT
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  // The cofactor matrix carries normals like the inverse transpose (up to scale), for a fraction of the cost.
+  mat3 m = mat3(iModel);
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+#endif
+#ifdef MAIN_TEX
   vUV = aUV;
+#endif
+#ifdef VERTEX_COLOR
   vColor = aColor;
+#endif
+#ifdef DECAL
   vDecal = iDecal * world;
-  vDecalDir = normalize(vec3(iDecal[0][2], iDecal[1][2], iDecal[2][2]));
+  vec3 decalDir = normalize(vec3(iDecal[0][2], iDecal[1][2], iDecal[2][2]));
+  float facing = clamp(dot(normalize(vNormal), -decalDir) * 4.0 - 0.2, 0.0, 1.0);
+  vDecalFade = textureLod(uFalloffTex, vec2(clamp(vDecal.z, 0.0, 1.0), 0.5), 0.0).a * facing;
+#endif
+#ifdef SHADOWS
   vShadow = uLightViewProj * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kStandardFragment = R"(#version 330 core
+// Compiled once per combination of MAIN_TEX, VERTEX_COLOR, DECAL and SHADOWS (with LIT), so a pixel pays only
+// for what its draw uses. Light and ambient colours arrive already linear.
+const char* const kStandardFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef MAIN_TEX
 in vec2 vUV;
+#endif
+#ifdef VERTEX_COLOR
 in vec4 vColor;
+#endif
+#ifdef DECAL
 in vec4 vDecal;
-in vec3 vDecalDir;
+in float vDecalFade;
+#endif
+#ifdef SHADOWS
 in vec4 vShadow;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec4 uMainTexST;
-uniform bool uHasMainTex;
 uniform float uGloss;
 uniform vec3 uEmission;
-uniform bool uHasDecal;
 uniform sampler2D uDecalTex;
 uniform sampler2D uFalloffTex;
 uniform vec4 uDecalColor;
@@ -57,63 +93,65 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return c * c; }
-vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
-
-float shadowAt(vec3 n, vec3 l) {
-  if (!uShadows) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, l), 0.0));
-  p.z -= bias;
-  // Five bilinear compares spread over a few texels: a soft edge.
-  float s = texture(uShadowMap, p);
-  s += texture(uShadowMap, p + vec3(uShadowTexel * vec2( 1.5,  0.5), 0.0));
-  s += texture(uShadowMap, p + vec3(uShadowTexel * vec2(-1.5, -0.5), 0.0));
-  s += texture(uShadowMap, p + vec3(uShadowTexel * vec2(-0.5,  1.5), 0.0));
-  s += texture(uShadowMap, p + vec3(uShadowTexel * vec2( 0.5, -1.5), 0.0));
-  return mix(1.0, s / 5.0, uShadowStrength);
-}
 
 void main() {
-  vec4 base = uColor * vColor;
-  if (uHasMainTex) base *= texture(uMainTex, vUV * uMainTexST.xy + uMainTexST.zw);
+  vec4 base = uColor;
+#ifdef VERTEX_COLOR
+  base *= vColor;
+#endif
+#ifdef MAIN_TEX
+  base *= texture(uMainTex, vUV * uMainTexST.xy + uMainTexST.zw);
+#endif
   vec3 albedo = toLinear(base.rgb);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   float decal = 0.0;
-  if (uHasDecal && vDecal.w > 0.0) {
-    vec2 uv = vDecal.xy / vDecal.w * 0.5 + 0.5;
-    float depth = vDecal.z;
-    if (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0 && depth >= 0.0 && depth <= 1.0) {
-      vec4 d = texture(uDecalTex, uv) * uDecalColor;
-      float facing = smoothstep(0.05, 0.3, dot(n, -vDecalDir));
-      decal = d.a * texture(uFalloffTex, vec2(depth, 0.5)).a * facing;
-      albedo = mix(albedo, toLinear(d.rgb), decal);
-    }
+#ifdef DECAL
+  vec2 uv = vDecal.xy / vDecal.w * 0.5 + 0.5;
+  float depth = vDecal.z;
+  if (vDecal.w > 0.0 && all(greaterThanEqual(vec3(uv, depth), vec3(0.0))) && all(lessThanEqual(vec3(uv, depth), vec3(1.0)))) {
+    vec4 d = texture(uDecalTex, uv) * uDecalColor;
+    decal = d.a * vDecalFade;
+    albedo = mix(albedo, toLinear(d.rgb), decal);
   }
+#endif
   vec3 l = -uLightDir;
   float ndl = max(dot(n, l), 0.0);
-  float shadow = shadowAt(n, l);
-  vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+  float shadow = 1.0;
+#ifdef SHADOWS
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  p.z -= 0.0015 + 0.002 * (1.0 - ndl);
+  // Two bilinear compares a texel apart on the diagonal: a soft edge over about three texels, for the price
+  // of two lookups. Outside the map there is no shadow.
+  float s = texture(uShadowMap, p + vec3(uShadowTexel * vec2(0.75, 0.5), 0.0));
+  s += texture(uShadowMap, p - vec3(uShadowTexel * vec2(0.75, 0.5), 0.0));
+  float inside = step(p.z, 1.0);
+  shadow = mix(1.0, s * 0.5, uShadowStrength * inside);
+#endif
+  vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(l + v);
   float gloss = uGloss * (1.0 - 0.6 * decal);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.12;
-  vec3 lit = albedo * (toLinear(ambient) + toLinear(uLightColor) * ndl * shadow) +
-             toLinear(uLightColor) * spec * shadow + vec3(rim) * toLinear(uAmbientSky) + toLinear(uEmission);
-  fragColor = vec4(toDisplay(lit), base.a);
+  // Schlick's stand-in for pow(x, k): one division instead of a log and an exp.
+  float k = mix(8.0, 96.0, gloss);
+  float x = max(dot(n, h), 0.0);
+  float spec = x / (k - k * x + x) * gloss * 0.6;
+  float r = 1.0 - max(dot(n, v), 0.0);
+  r *= r;
+  vec3 lit = albedo * (ambient + uLightColor * (ndl * shadow)) + uLightColor * (spec * shadow) +
+             (r * r * 0.12) * uAmbientSky + uEmission;
+  fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
 }
 )";
 
 const char* const kUnlitFragment = R"(#version 330 core
+#define MAIN_TEX
+#define VERTEX_COLOR
 in vec2 vUV;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -134,10 +172,14 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
 const char* const kShadowVertex = R"(#version 330 core
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 iModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+uniform mat4 uViewProj;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
+}
 )";
 
 const char* const kShadowFragment = R"(#version 330 core
@@ -155,7 +197,8 @@ out vec4 vDecal;
 out vec3 vDecalDir;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+  mat3 m = mat3(uModel);
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vDecal = uDecal * world;
   vDecalDir = normalize(vec3(uDecal[0][2], uDecal[1][2], uDecal[2][2]));
   gl_Position = uViewProj * world;

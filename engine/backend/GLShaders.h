@@ -3,11 +3,12 @@
 namespace engine::backend::shaders {
 
 // GLSL 3.30 sources of the built-in programs (see engine/render/Shader.h for what each draws).
-extern const char* const kMeshVertex;        // meshes, instanced: model and decal matrices per instance
-extern const char* const kStandardFragment;  // lit, shadowed, with one projector decal
-extern const char* const kUnlitFragment;     // colour × texture
-extern const char* const kErrorFragment;     // magenta
-extern const char* const kShadowVertex;      // depth only, instanced
+extern const char* const kMeshVertex;  // meshes, instanced: model and decal matrices per instance
+extern const char* const
+    kStandardFragment;                    // lit, shadowed, with one projector decal (no #version: variants)
+extern const char* const kUnlitFragment;  // colour × texture
+extern const char* const kErrorFragment;  // magenta
+extern const char* const kShadowVertex;   // depth only, instanced (shadow map, depth pre-pass)
 extern const char* const kShadowFragment;
 extern const char* const kDecalVertex;  // one mesh, one projector (extra decal passes)
 extern const char* const kDecalFragment;

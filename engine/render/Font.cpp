@@ -63,6 +63,7 @@ struct Font::Face {
 Font::Font(std::unique_ptr<Face> face, std::string name) : Object(std::move(name)), face_(std::move(face)) {
   atlas_ = std::make_shared<Texture2D>(kFirstAtlasSize, kFirstAtlasSize, TextureFormat::Alpha8, "FontAtlas");
   atlas_->filterMode = FilterMode::Bilinear;
+  atlas_->mipmaps = false;  // interface text is drawn at the size it was rasterised at
 }
 
 Font::~Font() = default;

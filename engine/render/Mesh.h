@@ -39,6 +39,10 @@ class Mesh : public Object {
   // Appends another mesh carried by a matrix (normals follow).
   void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f));
 
+  // A coarser stand-in drawn into the shadow map instead of this mesh (the shadow is soft anyway).
+  const std::shared_ptr<Mesh>& shadowMesh() const { return shadowMesh_; }
+  void SetShadowMesh(std::shared_ptr<Mesh> m) { shadowMesh_ = std::move(m); }
+
   // Bumped by every change; the renderer re-uploads on a new version.
   std::uint64_t version() const { return version_; }
 
@@ -49,6 +53,7 @@ class Mesh : public Object {
   std::vector<Color> colors_;
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
+  std::shared_ptr<Mesh> shadowMesh_;
   std::uint64_t version_ = 1;
 };
 

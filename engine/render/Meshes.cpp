@@ -298,9 +298,11 @@ const MeshPtr& Shared(PrimitiveType type) {
     switch (type) {
       case PrimitiveType::Sphere:
         slot = Sphere();
+        slot->SetShadowMesh(Sphere(10, 14));
         break;
       case PrimitiveType::Capsule:
         slot = Capsule();
+        slot->SetShadowMesh(Capsule(0.5f, 2.0f, 6, 14));
         break;
       case PrimitiveType::Cylinder:
         slot = Cylinder();

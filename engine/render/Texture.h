@@ -29,8 +29,10 @@ class Texture2D : public Object {
   TextureFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
 
-  FilterMode filterMode = FilterMode::Trilinear;
+  // Bilinear samples the nearest mip level, trilinear blends two (twice the work on a software rasteriser).
+  FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  bool mipmaps = true;  // made on upload; off for textures drawn 1:1 that change often (the glyph atlas)
 
   Color GetPixel(int x, int y) const;  // clamped to the edges; alpha textures read as white with alpha
   Color GetPixelBilinear(float u, float v) const;

@@ -60,6 +60,11 @@ TEST(GeneratedMeshes, SizesFollowThePrimitiveConventions) {
   EXPECT_NEAR(tray.max().y, 0.5f, 1e-3f);
   EXPECT_NEAR(tray.max().x, 5.4f, 1e-3f);
   EXPECT_EQ(Meshes::Shared(PrimitiveType::Sphere), Meshes::Shared(PrimitiveType::Sphere));
+  // The shared sphere casts its shadow with a coarser stand-in of the same size.
+  const MeshPtr& sphere = Meshes::Shared(PrimitiveType::Sphere);
+  ASSERT_NE(sphere->shadowMesh(), nullptr);
+  EXPECT_LT(sphere->shadowMesh()->vertexCount(), sphere->vertexCount() / 3);
+  EXPECT_NEAR(glm::distance(sphere->shadowMesh()->bounds().size(), glm::vec3(1.0f)), 0.0f, 0.05f);
 }
 
 }  // namespace
