@@ -44,7 +44,7 @@ void ArtPainter::Glow(const Shape& shape, const Color& color, float softness) {
 }
 
 void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float height, const Color& fill,
-                      const Color& outline, float outlineWidth, float maxWidth) {
+                      const Color& outline, float outlineWidth, float maxWidth, float tracking) {
   const std::u32string chars = DecodeUtf8(text);
   if (chars.empty()) return;
   // Rasterise at a reference size, measure the ink, then scale to the wanted cap height (and width).
@@ -58,7 +58,7 @@ void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float
   const float strokeRef = outlineWidth > 0 ? outlineWidth : 0.0f;
   for (char32_t c : chars) {
     Glyph g{font.Rasterize(c, refPx, FontStyle::Bold), {}, pen};
-    pen += g.fill.advance;
+    pen += g.fill.advance * tracking;
     if (g.fill.width > 0) {
       inkTop = std::max(inkTop, static_cast<float>(g.fill.top));
       inkBottom = std::min(inkBottom, static_cast<float>(g.fill.top - g.fill.height));

@@ -167,12 +167,13 @@ TexturePtr NumberPicture(int id) {
     const std::string text = std::to_string(2 << id);
     Font* font = Font::Default().get();
     if (font) {
-      // One or two digits stand tall; three and four are fitted to the width.
-      const float height = text.size() <= 2 ? 150.0f : 118.0f;
-      const float width = 232.0f;
+      // One or two digits stand tall; three and four sit closer together and fill the width.
+      const bool longNumber = text.size() > 2;
+      const float height = longNumber ? 124.0f : 150.0f;
+      const float width = 230.0f, tracking = longNumber ? 0.86f : 1.0f;  // room for the outline
       art.Text(*font, text, {size * 0.5f, size * 0.5f - 5}, height, Color(0, 0, 0, 0.28f),
-               Color(0, 0, 0, 0.28f), 12.0f, width);
-      art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 10.0f, width);
+               Color(0, 0, 0, 0.28f), 11.0f, width, tracking);
+      art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 9.0f, width, tracking);
     }
     auto t = art.ToTexture("num" + text);
     t->wrapMode = TextureWrapMode::Clamp;
