@@ -150,7 +150,7 @@ struct GLRenderer::Impl {
   Window* window = nullptr;
   Settings settings;
   Program standardVariants[16];  // by MAIN_TEX | DECAL | SHADOWS | VERTEX_COLOR, linked when first used
-  Program unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui;
+  Program unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui, present;
   std::unordered_map<int, GpuMesh> meshes;
   std::unordered_map<int, GpuTexture> textures;
   GLuint instanceVbo = 0;
@@ -184,7 +184,7 @@ struct GLRenderer::Impl {
     FreeTargets();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
-    for (Program* p : {&unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui})
+    for (Program* p : {&unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui, &present})
       if (p->id) glDeleteProgram(p->id);
     for (Program& p : standardVariants)
       if (p.id) glDeleteProgram(p.id);
@@ -210,6 +210,7 @@ struct GLRenderer::Impl {
     ok = Link(dynamic, kDynamicVertex, kDynamicFragment, "Particles and lines") && ok;
     ok = Link(sky, kSkyVertex, kSkyFragment, "Sky") && ok;
     ok = Link(ui, kUIVertex, kUIFragment, "UI/Default") && ok;
+    ok = Link(present, kPresentVertex, kPresentFragment, "Present") && ok;
     if (!ok) return false;
     for (Program* p : {&unlit, &decal, &cameraProjector}) {
       p->Use();
@@ -222,6 +223,8 @@ struct GLRenderer::Impl {
     dynamic.SetInt("uMainTex", 0);
     ui.Use();
     ui.SetInt("uTexture", 0);
+    present.Use();
+    present.SetInt("uFrame", 0);
 
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
@@ -972,11 +975,18 @@ struct GLRenderer::Impl {
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (window) {
-      const int ww = window->drawableWidth(), wh = window->drawableHeight();
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, width, height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
-                        ww == width && wh == height ? GL_NEAREST : GL_LINEAR);
+      // Drawn, not blitted: the window's own framebuffer may be multisampled, which a blit cannot write.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_SCISSOR_TEST);
+      present.Use();
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, resolveColor);
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);

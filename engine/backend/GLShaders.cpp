@@ -308,6 +308,22 @@ void main() {
 }
 )";
 
+const char* const kPresentVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uFrame, vUV).rgb, 1.0); }
+)";
+
 const char* const kUIVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;

@@ -17,6 +17,8 @@ extern const char* const kDynamicVertex;  // particles, lines and 3D text
 extern const char* const kDynamicFragment;
 extern const char* const kSkyVertex;  // full-screen gradient
 extern const char* const kSkyFragment;
+extern const char* const kPresentVertex;  // the finished frame onto the window (any sample count)
+extern const char* const kPresentFragment;
 extern const char* const kUIVertex;
 extern const char* const kUIFragment;
 
