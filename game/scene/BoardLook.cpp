@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Light.h"
+#include "engine/render/Projector.h"
 #include "engine/render/TextMesh.h"
+#include "game/board/ProjectorEffect.h"
 #include "game/scene/BoardLayout.h"
 #include "game/screens/FlutterText.h"
 
@@ -64,6 +66,35 @@ std::vector<glm::vec3> FramedPoints() {
   // The goal marker at the top of the pole, once it has risen.
   points.push_back(L::kPoleRoot + glm::vec3(0.0f, 7.3f, 0.0f));
   return points;
+}
+
+void AddLightPool(engine::GameObject& camera, int ballLayer) {
+  static engine::TexturePtr picture = [] {
+    constexpr int kSize = 256;
+    auto t = std::make_shared<engine::Texture2D>(kSize, kSize, engine::TextureFormat::RGBA32, "LightPool");
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const glm::vec2 d = (glm::vec2(x + 0.5f, y + 0.5f) / static_cast<float>(kSize) - 0.5f) * 2.0f;
+        const float r = glm::length(d * glm::vec2(1.0f, 1.25f));
+        const float a = glm::smoothstep(0.35f, 1.15f, r);
+        t->SetPixel(x, y, Color(0.36f, 0.3f, 0.26f, 0.28f * a));
+      }
+    return t;
+  }();
+  auto material = std::make_shared<engine::Material>("Projector/CameraMatrix");
+  material->SetTexture(engine::Material::kDecalTex, picture);
+  camera.AddComponent<ProjectorEffect>().projectorMaterial = material;
+
+  engine::GameObject& pool = engine::GameObject::Create("lightPool");
+  pool.transform().SetPosition({0.0f, 8.0f, 0.0f});
+  pool.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+  auto& projector = pool.AddComponent<engine::Projector>();
+  projector.orthographic = true;
+  projector.orthographicSize = L::kFloorRadius + 1.0f;
+  projector.nearClipPlane = 0.1f;
+  projector.farClipPlane = 12.0f;
+  projector.ignoreLayers = 1 << ballLayer;
+  projector.SetMaterial(material);
 }
 
 void StyleFloatingText(engine::GameObject& text) {

@@ -20,6 +20,10 @@ void SetUpSky();
 engine::TexturePtr FloorTexture();
 // The rim and the goal marker: what the camera must keep in view.
 std::vector<glm::vec3> FramedPoints();
+// A soft light pooled on the board: a projector from above paints the floor (not the balls) with a picture
+// placed in the camera's screen space, bright in the middle of the view and dimmer towards its edges. The
+// camera keeps the picture's matrix up to date (ProjectorEffect).
+void AddLightPool(engine::GameObject& camera, int ballLayer);
 // The floating "+" text: bold, warm white with a dark outline, facing the camera, rising as it fades.
 void StyleFloatingText(engine::GameObject& text);
 

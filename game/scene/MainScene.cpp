@@ -188,6 +188,7 @@ void MainScene::Build() {
   camera.AddComponent<engine::Camera>().fieldOfView = 50.0f;
   camera.AddComponent<BoardCamera>().points = BoardLook::FramedPoints();
   BoardLook::SetUpSky();
+  BoardLook::AddLightPool(camera, BoardLayers::kBall);
   // Warm light from above and in front of the player.
   GameObject& light = GameObject::Create("Directional Light");
   light.transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
