@@ -23,7 +23,7 @@ class GLRenderer : public RenderBackend {
   struct Settings {
     int samples = 4;  // 0: no multisampling
     bool shadows = true;
-    int shadowMapSize = 512;    // soft edges come from filtering; more texels cost a lot on software GL
+    int shadowMapSize = 1024;
     bool depthPrepass = false;  // opaque depth first, so each pixel is lit once (pays when much overlaps)
   };
   struct Stats {

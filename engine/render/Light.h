@@ -14,7 +14,7 @@ class Light : public Component {
   Color color{1.0f, 0.95f, 0.86f, 1.0f};  // warm
   float intensity = 0.9f;
   LightShadows shadows = LightShadows::Soft;
-  float shadowStrength = 0.6f;
+  float shadowStrength = 0.8f;
 
   glm::vec3 direction() const;
   // The first active directional light, or null.

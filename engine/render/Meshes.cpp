@@ -298,7 +298,7 @@ const MeshPtr& Shared(PrimitiveType type) {
     switch (type) {
       case PrimitiveType::Sphere:
         slot = Sphere();
-        slot->SetShadowMesh(Sphere(10, 14));
+        slot->SetShadowMesh(Sphere(10, 16));
         break;
       case PrimitiveType::Capsule:
         slot = Capsule();
