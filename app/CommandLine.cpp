@@ -23,6 +23,8 @@ std::string Usage() {
   return "usage: ballmerge [--headless] [--bot] [--seconds N] [--data-dir DIR] [--seed S]\n"
          "                 [--log-level info|warning|error] [--help]\n"
          "                 [--size WxH] [--screenshot FILE] [--frames N]\n"
+         "                 [--sdk-host] [--config-url TEMPLATE] [--report-url BASE] [--error-url URL]\n"
+         "                 [--tracking-url URL] [--log-test-error-every S]\n"
          "  --headless        run without a window, stepping frames of 1/60 s of game time back to back\n"
          "  --bot             launch every ball as soon as it is ready, the board turned to a random angle\n"
          "  --seconds N       quit cleanly after N seconds of game time\n"
@@ -32,7 +34,8 @@ std::string Usage() {
          "  --size WxH        size of the window in pixels (default 1280x720; 720x1280 is a portrait phone)\n"
          "  --screenshot FILE step --frames frames of 1/60 s in the window, write the last as a PNG, quit\n"
          "  --frames N        frames before the screenshot (default 120)\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n" +
+         HostUsage();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -67,6 +70,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(fmt::format("--seed needs a non-negative integer, got '{0}'", v.value_or("")));
     } else if (flag == "--log-level") {
       auto v = value();
+      o.logLevelGiven = true;
       if (v == "info")
         o.logLevel = engine::LogLevel::Info;
       else if (v == "warning")
@@ -75,6 +79,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.logLevel = engine::LogLevel::Error;
       else
         return fail(fmt::format("--log-level needs info, warning or error, got '{0}'", v.value_or("")));
+    } else if (HostFlagResult host = ParseHostFlag(args, i, o.host); host.handled) {
+      if (!host.error.empty()) return fail(host.error);
     } else if (WindowFlagResult window = ParseWindowFlag(args, i, o.window); window.handled) {
       if (!window.error.empty()) return fail(window.error);
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HostOptions.h"
 #include "app/WindowOptions.h"
 #include "engine/core/Log.h"
 
@@ -18,7 +19,9 @@ struct Options {
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Info;
-  WindowOptions window;  // --size, --screenshot and --frames
+  WindowOptions window;        // --size, --screenshot and --frames
+  bool logLevelGiven = false;  // --log-level was given: it wins over the application configuration's
+  HostOptions host;            // --sdk-host and its servers
 };
 
 struct ParseResult {

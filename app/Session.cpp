@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BoardBot.h"
+#include "app/HostStartup.h"
+#include "app/SdkWiring.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StartupHooks.h"
@@ -27,9 +29,12 @@ Session::Session(const Options& options, std::unique_ptr<engine::Clock> clock)
     : options_(options), engine_(engineOptions(options, std::move(clock))) {
   engine::Application::SetPersistentDataPath(options.dataDir);
   MainScene::Register(engine_);
+  WireSdk(engine_);
   engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);
   engine_.LoadScene(MainScene::kName);
   engine::StartupHooks::Run(engine::StartupPhase::AfterSceneLoad);
+  AfterStartupHooks(options);
+  if (options.host.sdkHost) StartSdkHost(options.host, options.bot, !options.headless, options.seed);
   if (options.bot) {
     engine::GameObject& bot = engine::GameObject::Create("BoardBot");
     engine::DontDestroyOnLoad(bot);
