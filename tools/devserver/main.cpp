@@ -18,6 +18,7 @@ const char* kUsage =
     "                           [--fail-rate P] [--drop-rate P] [--stall S] [--seed S] [--help]\n"
     "\n"
     "Serves on 127.0.0.1 (port 8080 by default, 0 for any free port):\n"
+    "  GET  /                     the dashboard: every request live, counts, a plot, the fault controls\n"
     "  GET  /config?...           the game configuration (--config FILE, else one that switches every\n"
     "                             tracker and the error reporter on)\n"
     "  POST /report/login         login answer: --interval, --pool-size, --login-retry-count and the\n"

@@ -1,0 +1,269 @@
+// The game binary in host mode against the development server on 127.0.0.1: 300 seconds of game time played
+// by the bot, headless, as a developer would run it.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/EngineFixture.h"
+#include "tools/devserver/DevServer.h"
+
+extern char** environ;
+
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+constexpr double kGameSeconds = 300;
+constexpr double kTestErrorEvery = 20;
+constexpr double kRealSecondsLimit = 240;  // a run takes about a second on a quiet machine
+
+std::int64_t NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// One queued or delivered event, comparable across the log and the server's records.
+std::string EventKey(const ordered& record) {
+  nlohmann::json params = record.value("extendParams", nlohmann::json::object());  // sorted keys
+  return record.value("eventName", std::string()) + "@" + std::to_string(record.value("clientTime", 0ll)) +
+         params.dump();
+}
+
+struct GameRun {
+  int exitCode = -1;
+  std::string log;  // standard error: the engine's log
+  ordered summary;  // the last line of standard output
+};
+
+class HostEndToEnd : public ::testing::Test {
+ protected:
+  static devserver::Options ServerOptions() {
+    devserver::Options o;
+    o.port = 0;
+    o.login.intervalTime = 5;  // more batches in a run, so more of them meet the faults
+    return o;
+  }
+
+  // ballmerge --headless --bot --sdk-host against the server, on the fixture's data directory.
+  GameRun Play(double seconds) {
+    const std::string url = server.url();
+    std::vector<std::string> args = {BALLMERGE_BINARY,
+                                     "--headless",
+                                     "--bot",
+                                     "--sdk-host",
+                                     "--seconds",
+                                     std::to_string(seconds),
+                                     "--seed",
+                                     std::to_string(++runs_),
+                                     "--data-dir",
+                                     dataDir.path().string(),
+                                     "--log-level",
+                                     "info",
+                                     "--config-url",
+                                     url + "config?version={0}&time={1}",
+                                     "--report-url",
+                                     url,
+                                     "--error-url",
+                                     url + "MusicError",
+                                     "--tracking-url",
+                                     url + "ocean",
+                                     "--log-test-error-every",
+                                     std::to_string(kTestErrorEvery)};
+    const auto out = output.path() / ("out" + std::to_string(runs_));
+    const auto err = output.path() / ("err" + std::to_string(runs_));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    GameRun run;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << BALLMERGE_BINARY;
+      return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRealSecondsLimit);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the run did not end within " << kRealSecondsLimit << " s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.log = ReadFile(err);
+    const auto lines = Lines(ReadFile(out));
+    if (!lines.empty()) run.summary = ordered::parse(lines.back(), nullptr, false);
+    return run;
+  }
+
+  std::vector<ordered> Records(const std::string& kind, std::size_t fromSeq = 0) const {
+    std::vector<ordered> found;
+    for (const auto& r : server.Requests())
+      if (r["kind"] == kind && r["seq"].get<std::size_t>() > fromSeq) found.push_back(r);
+    return found;
+  }
+
+  // Every event the server accepted in a batch, from any run.
+  std::set<std::string> Delivered() const {
+    std::set<std::string> delivered;
+    for (const auto& batch : Records("batch"))
+      if (batch["status"] == 200)
+        for (const auto& e : batch["body"]["batchTrackData"]) delivered.insert(EventKey(e));
+    return delivered;
+  }
+
+  // The events the run queued, from the report tracker's log line for each.
+  static std::vector<std::string> Queued(const GameRun& run) {
+    static const std::string kMark = "VexoDataTracker: eventId:";
+    std::vector<std::string> queued;
+    for (const auto& line : Lines(run.log)) {
+      const auto at = line.find(kMark);
+      if (at == std::string::npos || line.compare(at + kMark.size(), 15, "batchTrackData,") == 0) continue;
+      const auto params = line.find(", params:", at);
+      if (params == std::string::npos) continue;
+      const auto record = ordered::parse(line.substr(params + 9), nullptr, false);
+      if (record.is_object()) queued.push_back(EventKey(record));
+    }
+    return queued;
+  }
+
+  devserver::DevServer server{ServerOptions()};
+  testing_support::TempDir dataDir;
+  testing_support::TempDir output;
+  int runs_ = 0;
+
+  void SetUp() override { ASSERT_TRUE(server.Start()); }
+  void TearDown() override { server.Stop(); }
+};
+
+TEST_F(HostEndToEnd, TheHostFetchesAFreshConfigurationLogsInBeforeItsBatchesAndReportsErrorLines) {
+  const std::int64_t before = NowMillis();
+  const GameRun run = Play(kGameSeconds);
+  const std::int64_t after = NowMillis();
+  ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+  ASSERT_TRUE(run.summary.is_object());
+  EXPECT_GE(run.summary["seconds"].get<double>(), kGameSeconds - 1e-6);
+
+  // The configuration, asked for with the version and the time of the request.
+  const auto configs = Records("config");
+  ASSERT_FALSE(configs.empty());
+  for (const auto& c : configs) {
+    const std::string target = c["target"];
+    const auto time = target.find("time=");
+    ASSERT_NE(time, std::string::npos) << target;
+    const std::int64_t stamp = std::stoll(target.substr(time + 5));
+    EXPECT_GE(stamp, before) << target;
+    EXPECT_LE(stamp, after) << target;
+    EXPECT_NE(target.find("version=1."), std::string::npos) << target;
+  }
+
+  // A login answered before the first batch, and batches that carry what the bot did.
+  const auto logins = Records("login");
+  const auto batches = Records("batch");
+  ASSERT_FALSE(logins.empty());
+  ASSERT_FALSE(batches.empty());
+  EXPECT_LT(logins.front()["seq"], batches.front()["seq"]);
+  std::multiset<std::string> names;
+  for (const auto& b : batches) {
+    EXPECT_EQ(b["status"], 200);
+    for (const auto& e : b["body"]["batchTrackData"]) names.insert(e["eventName"].get<std::string>());
+  }
+  EXPECT_EQ(names.count("StartAgreementPlaneConfirmClick"), 1u) << "the bot agrees to the consent panel once";
+  EXPECT_GE(names.count("Interstitial_RequestShow"), 1u) << "an interstitial every few minutes";
+  if (run.summary["level"].get<int>() > 0) {
+    EXPECT_GE(names.count("RewardVideo_ReqeustShow"), 1u) << "a rewarded video after a level up";
+  }
+
+  // Every test error line, once the remote configuration switched the reporter on, came as a report. The
+  // last seconds are left out: a report still on its way when the game quits is not waited for.
+  std::set<std::string> reported;
+  for (const auto& e : Records("error")) {
+    ASSERT_EQ(e["framing"], "short");
+    const std::string report = e["report"];
+    EXPECT_EQ(report.rfind("APPIdentifier:", 0), 0u) << report;
+    const auto condition = report.find("\nErrorCondition:");
+    ASSERT_NE(condition, std::string::npos) << report;
+    const auto end = report.find('\n', condition + 1);
+    reported.insert(report.substr(condition + 16, end - condition - 16));
+  }
+  int expected = 0;
+  bool configured = false;
+  for (const auto& line : Lines(run.log)) {
+    if (line.find("Config Loaded!") != std::string::npos) configured = true;
+    const auto at = line.find("Developer test error ");
+    if (!configured || at == std::string::npos || line.rfind("[error]", 0) != 0) continue;
+    const std::string text = line.substr(at);
+    const double gameTime = std::stod(text.substr(text.find(" at ") + 4));
+    if (gameTime > kGameSeconds - 60) continue;
+    ++expected;
+    EXPECT_TRUE(reported.count(text)) << "no report for: " << text;
+  }
+  EXPECT_GE(expected, 10);
+}
+
+TEST_F(HostEndToEnd, AfterRunsAgainstAFailingServerAndAFinalCleanRunEveryQueuedEventHasArrived) {
+  // 30 % of the answers fail with status 500 and 20 % of the connections are dropped: batches, logins and
+  // configuration fetches alike.
+  server.SetFaults({.failRate = 0.3, .dropRate = 0.2});
+  const GameRun faulty = Play(kGameSeconds);
+  ASSERT_EQ(faulty.exitCode, 0) << faulty.log.substr(faulty.log.size() > 4000 ? faulty.log.size() - 4000 : 0);
+  const auto queued = Queued(faulty);
+  ASSERT_GE(queued.size(), 5u);
+  std::size_t faults = 0;
+  for (const auto& r : server.Requests())
+    if (r["fault"] != "none") ++faults;
+  EXPECT_GE(faults, 3u) << "the server's faults should have met the run";
+
+  server.SetFaults({});
+  const std::size_t cleanFrom = server.Requests().size();
+  const GameRun clean = Play(120);
+  ASSERT_EQ(clean.exitCode, 0);
+  EXPECT_FALSE(Records("batch", cleanFrom).empty()) << "the clean run sends what is left";
+
+  const auto delivered = Delivered();
+  std::size_t missing = 0;
+  for (const auto& event : queued) {
+    if (delivered.count(event)) continue;
+    if (++missing <= 10) ADD_FAILURE() << "never arrived: " << event;
+  }
+  EXPECT_EQ(missing, 0u) << "of " << queued.size() << " queued events";
+}
+
+}  // namespace
