@@ -197,9 +197,11 @@ void DeveloperPanel::ShowInterstitial() {
 void DeveloperPanel::ShowSplash() {
   AdManager* ads = Ads(lastAction_);
   if (!ads) return Refresh();
-  // The manager keeps splashes ReenterAdTime minutes apart; a second press within that does nothing.
+  // The manager keeps splashes ReenterAdTime minutes apart; a press within that shows nothing.
+  const auto before = ads->lastShowSplashTime;
   ads->showSplash();
-  lastAction_ = "splash requested";
+  lastAction_ = ads->lastShowSplashTime != before ? "splash shown"
+                                                  : "no splash: the last one was too recent (ReenterAdTime)";
   Refresh();
 }
 
