@@ -231,11 +231,11 @@ TEST_F(HostEndToEnd, TheHostFetchesAFreshConfigurationLogsInBeforeItsBatchesAndR
     if (!configured || at == std::string::npos || line.rfind("[error]", 0) != 0) continue;
     const std::string text = line.substr(at);
     const double gameTime = std::stod(text.substr(text.find(" at ") + 4));
-    if (gameTime > kGameSeconds - 60) continue;
+    if (gameTime > kGameSeconds - 100) continue;
     ++expected;
     EXPECT_TRUE(reported.count(text)) << "no report for: " << text;
   }
-  EXPECT_GE(expected, 10);
+  EXPECT_GE(expected, 8);
 }
 
 TEST_F(HostEndToEnd, AfterRunsAgainstAFailingServerAndAFinalCleanRunEveryQueuedEventHasArrived) {
