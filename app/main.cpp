@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "engine/backend/GLRenderer.h"
 #include "engine/backend/Window.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -20,27 +21,41 @@ int runHeadless(const app::Options& options) {
   return 0;
 }
 
-int runWindow(const app::Options& options) {
-  engine::backend::Window::Settings settings;
-  settings.width = options.window.width;
-  settings.height = options.window.height;
-  // A screenshot run reads back what the renderer drew offscreen; its window need not show.
-  settings.visible = !options.window.screenshot;
-  auto window = engine::backend::Window::Open(settings);
+void noDisplay() {
+  std::cerr << "ballmerge: no display to open a window on. Run headless with --headless, "
+               "or under a virtual display: xvfb-run -a build/ballmerge\n";
+}
+
+// Fixed frames of game time: the picture is the same however fast this machine draws. Nothing the game does
+// depends on drawing, so the frames before the last are stepped before there is any window (whose events and
+// whose GL driver's threads would land at moments of their choosing): with --seed the game is the one a
+// headless run plays, and a long run takes headless time.
+int runScreenshot(const app::Options& options) {
+  const app::WindowOptions& w = options.window;
+  engine::Screen::SetSize(w.width, w.height);
+  app::Session session(options, std::make_unique<engine::ManualClock>());
+  for (int i = 1; i < w.frames; ++i) session.engine().Step(kHeadlessFrame);
+  auto window = engine::backend::Window::Open({.width = w.width, .height = w.height, .visible = false});
   if (!window) {
-    std::cerr << "ballmerge: no display to open a window on. Run headless with --headless, "
-                 "or under a virtual display: xvfb-run -a build/ballmerge\n";
+    noDisplay();
     return 1;
   }
-  if (options.window.screenshot) {
-    // Fixed frames of game time: the picture is the same however fast this machine draws.
-    app::Session session(options, std::make_unique<engine::ManualClock>());
-    engine::RenderModule* module = engine::backend::InstallRenderer(session.engine(), window.get());
-    if (!module) return 1;
-    for (int i = 0; i < options.window.frames && window->PollEvents(session.engine()); ++i)
-      session.engine().Step(kHeadlessFrame);
-    const auto& renderer = static_cast<const engine::backend::GLRenderer&>(*module->backend());
-    return renderer.Screenshot(*options.window.screenshot) ? 0 : 1;
+  engine::RenderModule* module = engine::backend::InstallRenderer(session.engine(), window.get());
+  if (!module) return 1;
+  session.engine().Step(kHeadlessFrame);
+  const bool written =
+      static_cast<const engine::backend::GLRenderer&>(*module->backend()).Screenshot(*w.screenshot);
+  module->SetBackend(nullptr);  // its GL objects go while the window's context lives
+  return written ? 0 : 1;
+}
+
+int runWindow(const app::Options& options) {
+  if (options.window.screenshot) return runScreenshot(options);
+  auto window =
+      engine::backend::Window::Open({.width = options.window.width, .height = options.window.height});
+  if (!window) {
+    noDisplay();
+    return 1;
   }
   auto clock = std::make_unique<engine::SteadyClock>();
   const engine::SteadyClock& wall = *clock;

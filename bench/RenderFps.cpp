@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "bench/Figure.h"
 #include "engine/backend/GLRenderer.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Application.h"
@@ -380,6 +381,14 @@ int main(int argc, char** argv) {
           "ratio %.2fx (target >= 0.5x)\n",
           kBalls, kWidth, kHeight, kSamples, rendererName ? rendererName : "?", what, 1000.0 / ours,
           1000.0 / baseline, baseline / ours);
+  }
+  for (const auto& [name, what] : variants) {
+    const double ours = reporter.best[name];
+    if (ours <= 0 || baseline <= 0) continue;
+    const std::string figure = "frames per second, " + std::to_string(kBalls) + " balls at " +
+                               std::to_string(kWidth) + "x" + std::to_string(kHeight) + ", board " + what +
+                               ", vs minimal instanced program (best)";
+    bench::PrintFigure(figure.c_str(), 1000.0 / ours, 1000.0 / baseline, baseline / ours, "fps", ">=0.5");
   }
   return 0;
 }

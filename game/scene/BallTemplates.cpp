@@ -1,18 +1,20 @@
 #include "game/scene/BallTemplates.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/ProceduralArt.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "game/board/Ball.h"
+#include "game/scene/BallLook.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
-#include "game/scene/NumberFacing.h"
 
 namespace {
 
@@ -113,7 +115,7 @@ Ball& buildBall(const char* name, Body body, Transform* parent) {
   pro.transform().SetParent(&o.transform(), false);
   pro.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   pro.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  pro.AddComponent<NumberFacing>();
+  pro.AddComponent<BallLook>().shadowBelowY = 5.0f;
   auto& projector = pro.AddComponent<engine::Projector>();
   projector.orthographic = true;
   projector.nearClipPlane = 0.01f;
@@ -127,14 +129,43 @@ Ball& buildBall(const char* name, Body body, Transform* parent) {
   return ball;
 }
 
-// Prop and coin balls keep their template's look: modifiedSelf leaves negative ids alone.
-GameObject& buildSpecial(const char* name, BallState state, int id, glm::vec4 colour, Transform* parent) {
+// The picture of a prop ball: its icon, painted like a number.
+engine::MaterialPtr iconDecal(const char* icon) {
+  auto m = std::make_shared<engine::Material>("Decal/ProjectorDecal");
+  m->SetTexture(engine::Material::kDecalTex, engine::ProceduralArt::Icon(icon));
+  m->SetTexture(engine::Material::kFalloffTex, engine::ProceduralArt::FalloffTexture());
+  return m;
+}
+
+// Prop and coin balls keep their template's look: modifiedSelf leaves negative ids alone. A prop ball shows
+// its prop's icon where an ordinary ball shows its number.
+GameObject& buildSpecial(const char* name, BallState state, int id, glm::vec4 colour, Transform* parent,
+                         const char* icon = nullptr) {
   Ball& ball = buildBall(name, Body::Sphere, parent);
   ball.state = state;
   ball.id = id;
   ball.material = plainMaterial(name, colour);
   ball.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ball.material);
+  if (icon && ball.pro) {
+    static std::map<std::string, engine::MaterialPtr> decals;
+    engine::MaterialPtr& decal = decals[icon];
+    if (!decal) decal = iconDecal(icon);
+    ball.pro->GetComponent<engine::Projector>()->SetMaterial(decal);
+    ball.pro->GetComponent<BallLook>()->pictureSize = 0.42f;
+  }
   return ball.gameObject();
+}
+
+// The universal ball's rainbow, around it.
+engine::TexturePtr rainbow() {
+  static engine::TexturePtr t = [] {
+    auto texture = std::make_shared<engine::Texture2D>(256, 4, engine::TextureFormat::RGBA32, "Rainbow");
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 4; ++y) texture->SetPixel(x, y, engine::ColorFromHSV(x / 256.0f, 0.55f, 1.0f));
+    texture->wrapMode = engine::TextureWrapMode::Repeat;
+    return texture;
+  }();
+  return t;
 }
 
 template <class Build>
@@ -158,14 +189,18 @@ void BallTemplates::Register() {
       return buildBall(s.templateName, s.body, p).gameObject();
     });
   registerTemplate("FreeBall", [](Transform* p) -> GameObject& {
-    return buildSpecial("FreeBall", BallState::FREE, BoardLayout::kFreeBallId, {0.96f, 0.96f, 1.0f, 1.0f}, p);
+    GameObject& ball = buildSpecial("FreeBall", BallState::FREE, BoardLayout::kFreeBallId,
+                                    {1.0f, 1.0f, 1.0f, 1.0f}, p, "universal");
+    ball.GetComponent<Ball>()->material->SetMainTexture(rainbow());
+    return ball;
   });
   registerTemplate("BombBall", [](Transform* p) -> GameObject& {
-    return buildSpecial("BombBall", BallState::BOMB, BoardLayout::kBombBallId, {0.2f, 0.2f, 0.25f, 1.0f}, p);
+    return buildSpecial("BombBall", BallState::BOMB, BoardLayout::kBombBallId, {0.2f, 0.2f, 0.25f, 1.0f}, p,
+                        "bomb");
   });
   registerTemplate("MagnetBall", [](Transform* p) -> GameObject& {
     return buildSpecial("MagnetBall", BallState::MAGNET, BoardLayout::kMagnetBallId,
-                        {0.86f, 0.2f, 0.25f, 1.0f}, p);
+                        {0.78f, 0.83f, 0.9f, 1.0f}, p, "magnet");
   });
   // The coin is not tagged "ball": touching it does not make a launched ball a settled one, so the ball that
   // hits it collects it whichever contact handler runs first.

@@ -15,7 +15,7 @@ class BoardCamera : public engine::Component {
   glm::vec3 target{0.0f};         // the point looked at before any shift
   std::vector<glm::vec3> points;  // world points that must be in view
   // Margins as fractions of the view: the display's bands at the top and bottom, and at the sides.
-  float topBand = 0.16f, bottomBand = 0.2f, sideBand = 0.03f;
+  float topBand = 0.18f, bottomBand = 0.2f, sideBand = 0.03f;
   // The same for a landscape screen, where the display sits at the sides.
   float topBandWide = 0.16f, bottomBandWide = 0.05f, sideBandWide = 0.14f;
 

@@ -42,7 +42,8 @@ struct Burst {
   float duration = 1.0f;
   engine::ParticleShape shape = engine::ParticleShape::Sphere;
   float radius = 0.3f;
-  float gravity = 0.0f, drag = 0.0f;
+  float gravity = 0.0f;
+  float drag = 0.0f;
   float endSize = 0.4f;  // size at the end of the life, of the start size
   Blend blend = Blend::Alpha;
   Dot dot = Dot::Soft;
@@ -91,59 +92,83 @@ void registerEffect(const char* name, Build build) {
 }
 
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr auto kPoint = engine::ParticleShape::Point;
+constexpr auto kHemisphere = engine::ParticleShape::Hemisphere;
 
 // The merge puff: a soft ring of the ball's colour (Tint sets it) and a quick light pop in the middle.
 void merge(GameObject& root) {
-  Burst puff{"puff", 16, {0.35f, 0.55f}, {3.0f, 6.0f}, {0.35f, 0.7f}, kWhite, kWhite, 0.6f};
-  puff.drag = 4.0f;
-  puff.radius = 0.4f;
-  addBurst(root, puff);
-  Burst pop{"pop", 1, 0.22f, 0.0f, 2.6f, {1, 1, 1, 0.55f}, {1, 1, 1, 0.55f}, 0.6f};
-  pop.shape = engine::ParticleShape::Point;
-  pop.endSize = 1.3f;
-  addBurst(root, pop);
+  addBurst(root, {.name = "puff",
+                  .count = 20,
+                  .lifetime = {0.35f, 0.6f},
+                  .speed = {4.0f, 8.0f},
+                  .size = {0.6f, 1.1f},
+                  .from = kWhite,
+                  .to = kWhite,
+                  .duration = 0.7f,
+                  .radius = 0.5f,
+                  .drag = 4.0f});
+  addBurst(root, {.name = "pop",
+                  .count = 1,
+                  .lifetime = 0.25f,
+                  .speed = 0.0f,
+                  .size = 3.0f,
+                  .from = {1, 1, 1, 0.6f},
+                  .to = {1, 1, 1, 0.6f},
+                  .duration = 0.7f,
+                  .shape = kPoint,
+                  .endSize = 1.3f});
 }
 
-// The explosion: a bright flash, fire thrown out and falling, sparks, and smoke that rises slowly.
+// The explosion: a bright flash, fire thrown out and falling, sparks, and smoke that rises slowly. Big
+// glows are alpha blended: they stay soft where they cross the floor.
 void boom(GameObject& root) {
-  Burst flash{"flash", 1, 0.25f, 0.0f, 7.0f, {1.0f, 0.95f, 0.7f, 0.9f}, {1.0f, 0.95f, 0.7f, 0.9f}, 1.4f};
-  flash.shape = engine::ParticleShape::Point;
-  flash.endSize = 1.4f;
-  flash.blend = Blend::Additive;
-  addBurst(root, flash);
-  Burst fire{"fire",
-             36,
-             {0.45f, 0.8f},
-             {5.0f, 11.0f},
-             {0.8f, 1.6f},
-             {1.0f, 0.78f, 0.2f, 1.0f},
-             {1.0f, 0.36f, 0.12f, 1.0f},
-             1.4f};
-  fire.drag = 3.0f;
-  fire.gravity = 0.3f;
-  fire.radius = 0.6f;
-  addBurst(root, fire);
-  Burst sparks{"sparks", 18,  {0.5f, 0.9f}, {8.0f, 14.0f}, {0.4f, 0.7f}, {1.0f, 0.95f, 0.6f, 1.0f},
-               kWhite,   1.4f};
-  sparks.drag = 2.0f;
-  sparks.gravity = 1.0f;
-  sparks.blend = Blend::Additive;
-  sparks.dot = Dot::Sparkle;
-  addBurst(root, sparks);
-  Burst smoke{"smoke",
-              10,
-              {0.9f, 1.3f},
-              {1.0f, 2.5f},
-              {1.6f, 2.6f},
-              {0.42f, 0.42f, 0.48f, 0.55f},
-              {0.6f, 0.6f, 0.66f, 0.45f},
-              1.4f};
-  smoke.shape = engine::ParticleShape::Hemisphere;
-  smoke.gravity = -0.15f;
-  smoke.endSize = 1.6f;
-  smoke.radius = 0.8f;
-  smoke.delay = 0.08f;
-  addBurst(root, smoke);
+  const Color glow{1.0f, 0.93f, 0.62f, 0.75f};
+  addBurst(root, {.name = "flash",
+                  .count = 1,
+                  .lifetime = 0.25f,
+                  .speed = 0.0f,
+                  .size = 8.0f,
+                  .from = glow,
+                  .to = glow,
+                  .duration = 1.4f,
+                  .shape = kPoint,
+                  .endSize = 1.4f});
+  addBurst(root, {.name = "fire",
+                  .count = 44,
+                  .lifetime = {0.45f, 0.8f},
+                  .speed = {6.0f, 13.0f},
+                  .size = {1.0f, 2.0f},
+                  .from = {1.0f, 0.78f, 0.2f, 1.0f},
+                  .to = {1.0f, 0.36f, 0.12f, 1.0f},
+                  .duration = 1.4f,
+                  .radius = 0.6f,
+                  .gravity = 0.3f,
+                  .drag = 3.0f});
+  addBurst(root, {.name = "sparks",
+                  .count = 18,
+                  .lifetime = {0.5f, 0.9f},
+                  .speed = {8.0f, 14.0f},
+                  .size = {0.4f, 0.7f},
+                  .from = {1.0f, 0.95f, 0.6f, 1.0f},
+                  .to = kWhite,
+                  .duration = 1.4f,
+                  .gravity = 1.0f,
+                  .drag = 2.0f,
+                  .blend = Blend::Additive,
+                  .dot = Dot::Sparkle});
+  addBurst(root, {.name = "smoke",
+                  .count = 10,
+                  .lifetime = {0.9f, 1.3f},
+                  .speed = {1.0f, 2.5f},
+                  .size = {2.0f, 3.2f},
+                  .from = {0.42f, 0.42f, 0.48f, 0.55f},
+                  .to = {0.6f, 0.6f, 0.66f, 0.45f},
+                  .duration = 1.4f,
+                  .shape = kHemisphere,
+                  .radius = 0.8f,
+                  .gravity = -0.15f,
+                  .endSize = 1.6f,
+                  .delay = 0.08f});
 }
 
 // The combo: sparkles of many colours thrown up from the ball that made it.
@@ -151,73 +176,93 @@ void combo(GameObject& root) {
   const Color colours[][2] = {{{1.0f, 0.82f, 0.24f, 1.0f}, {1.0f, 0.55f, 0.24f, 1.0f}},
                               {{0.36f, 0.78f, 1.0f, 1.0f}, {0.56f, 0.45f, 1.0f, 1.0f}},
                               {{1.0f, 0.45f, 0.6f, 1.0f}, {0.45f, 0.9f, 0.5f, 1.0f}}};
-  for (const auto& c : colours) {
-    Burst b{"sparkles", 12, {0.6f, 1.0f}, {6.0f, 10.0f}, {0.9f, 1.5f}, c[0], c[1], 1.1f};
-    b.shape = engine::ParticleShape::Hemisphere;
-    b.gravity = 1.2f;
-    b.drag = 1.2f;
-    b.dot = Dot::Sparkle;
-    b.endSize = 0.6f;
-    addBurst(root, b);
-  }
+  for (const auto& c : colours)
+    addBurst(root, {.name = "sparkles",
+                    .count = 12,
+                    .lifetime = {0.6f, 1.0f},
+                    .speed = {6.0f, 10.0f},
+                    .size = {0.9f, 1.5f},
+                    .from = c[0],
+                    .to = c[1],
+                    .duration = 1.1f,
+                    .shape = kHemisphere,
+                    .gravity = 1.2f,
+                    .drag = 1.2f,
+                    .endSize = 0.6f,
+                    .dot = Dot::Sparkle});
 }
 
 // The coin's flash: a white-gold glare and gold glints around it.
 void coin(GameObject& root) {
-  Burst glare{"glare", 1, 0.3f, 0.0f, 4.5f, {1.0f, 0.93f, 0.6f, 0.9f}, {1.0f, 0.93f, 0.6f, 0.9f}, 0.9f};
-  glare.shape = engine::ParticleShape::Point;
-  glare.endSize = 1.5f;
-  glare.blend = Blend::Additive;
-  addBurst(root, glare);
-  Burst glints{"glints",
-               14,
-               {0.45f, 0.8f},
-               {3.0f, 6.0f},
-               {0.5f, 0.9f},
-               {1.0f, 0.85f, 0.3f, 1.0f},
-               {1.0f, 0.97f, 0.75f, 1.0f},
-               0.9f};
-  glints.drag = 2.5f;
-  glints.dot = Dot::Sparkle;
-  glints.blend = Blend::Additive;
-  addBurst(root, glints);
+  const Color glare{1.0f, 0.93f, 0.6f, 0.7f};
+  addBurst(root, {.name = "glare",
+                  .count = 1,
+                  .lifetime = 0.3f,
+                  .speed = 0.0f,
+                  .size = 4.0f,
+                  .from = glare,
+                  .to = glare,
+                  .duration = 0.9f,
+                  .shape = kPoint,
+                  .endSize = 1.5f});
+  addBurst(root, {.name = "glints",
+                  .count = 14,
+                  .lifetime = {0.45f, 0.8f},
+                  .speed = {3.0f, 6.0f},
+                  .size = {0.5f, 0.9f},
+                  .from = {1.0f, 0.85f, 0.3f, 1.0f},
+                  .to = {1.0f, 0.97f, 0.75f, 1.0f},
+                  .duration = 0.9f,
+                  .drag = 2.5f,
+                  .blend = Blend::Additive,
+                  .dot = Dot::Sparkle});
 }
 
 // Unused by the game, kept in the same family: a ring of sparkles, a flame, confetti.
 void complete(GameObject& root) {
-  Burst ring{"ring", 24, 0.7f, {5.0f, 6.0f}, {0.5f, 0.8f}, {0.6f, 0.95f, 0.6f, 1.0f}, kWhite, 1.0f};
-  ring.shape = engine::ParticleShape::Circle;
-  ring.drag = 2.0f;
-  ring.dot = Dot::Sparkle;
-  addBurst(root, ring);
+  addBurst(root, {.name = "ring",
+                  .count = 24,
+                  .lifetime = 0.7f,
+                  .speed = {5.0f, 6.0f},
+                  .size = {0.5f, 0.8f},
+                  .from = {0.6f, 0.95f, 0.6f, 1.0f},
+                  .to = kWhite,
+                  .duration = 1.0f,
+                  .shape = engine::ParticleShape::Circle,
+                  .drag = 2.0f,
+                  .dot = Dot::Sparkle});
 }
 
 void fire(GameObject& root) {
-  Burst flame{"flame",
-              30,
-              {0.5f, 0.9f},
-              {2.0f, 4.0f},
-              {0.7f, 1.2f},
-              {1.0f, 0.85f, 0.3f, 1.0f},
-              {1.0f, 0.3f, 0.1f, 1.0f},
-              1.2f};
-  flame.shape = engine::ParticleShape::Cone;
-  flame.gravity = -0.3f;
-  flame.blend = Blend::Additive;
-  addBurst(root, flame);
+  addBurst(root, {.name = "flame",
+                  .count = 30,
+                  .lifetime = {0.5f, 0.9f},
+                  .speed = {2.0f, 4.0f},
+                  .size = {0.7f, 1.2f},
+                  .from = {1.0f, 0.85f, 0.3f, 1.0f},
+                  .to = {1.0f, 0.3f, 0.1f, 1.0f},
+                  .duration = 1.2f,
+                  .shape = engine::ParticleShape::Cone,
+                  .gravity = -0.3f,
+                  .blend = Blend::Additive});
 }
 
 void confetti(GameObject& root, int count) {
   const Color colours[][2] = {{{1.0f, 0.35f, 0.45f, 1.0f}, {1.0f, 0.8f, 0.25f, 1.0f}},
                               {{0.3f, 0.75f, 1.0f, 1.0f}, {0.45f, 0.9f, 0.45f, 1.0f}}};
-  for (const auto& c : colours) {
-    Burst b{"confetti", count, {1.2f, 1.8f}, {8.0f, 13.0f}, {0.35f, 0.6f}, c[0], c[1], 2.0f};
-    b.shape = engine::ParticleShape::Cone;
-    b.gravity = 0.8f;
-    b.drag = 1.0f;
-    b.endSize = 0.8f;
-    addBurst(root, b);
-  }
+  for (const auto& c : colours)
+    addBurst(root, {.name = "confetti",
+                    .count = count,
+                    .lifetime = {1.2f, 1.8f},
+                    .speed = {8.0f, 13.0f},
+                    .size = {0.35f, 0.6f},
+                    .from = c[0],
+                    .to = c[1],
+                    .duration = 2.0f,
+                    .shape = engine::ParticleShape::Cone,
+                    .gravity = 0.8f,
+                    .drag = 1.0f,
+                    .endSize = 0.8f});
 }
 
 }  // namespace

@@ -23,29 +23,45 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f
     kRight{1.0f, 0.5f}, kCentre{0.5f, 0.5f};
 constexpr float kMargin = 24.0f;
 
+// A number that grows past its box shrinks to fit it, down to minSize.
+void fitWidth(engine::Text& label, int minSize) {
+  label.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  label.resizeTextForBestFit = true;
+  label.resizeTextMinSize = minSize;
+  label.resizeTextMaxSize = label.fontSize;
+}
+
 // Gold at the top left: a pill with the coin standing out of its left end.
 void buildGold(Transform& root, GameWindow& window) {
   GameObject& pill =
-      S::Node("GoldPill", &root, {214.0f, 64.0f}, {kMargin + 26.0f, -kMargin - 8.0f}, kTopLeft);
+      S::Node("GoldPill", &root, {190.0f, 64.0f}, {kMargin + 26.0f, -kMargin - 8.0f}, kTopLeft);
   S::Tile(pill, S::kTile, 32.0f, {0.0f, -4.0f});
-  window.gold = &S::Label(&pill.transform(), "gold", "0", 38, S::kInk, {150.0f, 64.0f}, {24.0f, 0.0f},
+  window.gold = &S::Label(&pill.transform(), "gold", "0", 38, S::kInk, {128.0f, 60.0f}, {22.0f, 0.0f},
                           engine::TextAnchor::MiddleCenter, true);
+  fitWidth(*window.gold, 22);
   GameObject& coin = S::Node("goldIcon", &pill.transform(), {80.0f, 80.0f}, {-4.0f, 0.0f}, {0.0f, 0.5f});
   coin.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
   S::Icon(coin, Art::IconSprite("coin")).raycastTarget = false;
   window.goldIcon = &coin;
 }
 
-// The best score in a pill under the gold, the current one large at the top centre.
-void buildScores(Transform& root, GameWindow& window) {
-  GameObject& best =
-      S::Node("BestPill", &root, {214.0f, 54.0f}, {kMargin + 26.0f, -kMargin - 92.0f}, kTopLeft);
+// The current score large at the top centre, between the gold and the settings; the best one in a pill
+// under it on a phone, under the gold in a desktop window.
+void buildScores(Transform& root, GameWindow& window, HudOrientation& orientation) {
+  constexpr glm::vec2 size{214.0f, 54.0f};
+  GameObject& best = S::Node("BestPill", &root, size, {0.0f, -kMargin - 104.0f}, kTop);
+  orientation.items.push_back({best.GetComponent<engine::RectTransform>(),
+                               {kTop, {0.0f, -kMargin - 104.0f}, size},
+                               {kTopLeft, {kMargin + 26.0f, -kMargin - 92.0f}, size}});
   S::Tile(best, S::kTile, 27.0f, {0.0f, -4.0f});
   S::Label(&best.transform(), "bestCaption", "最高", 26, S::kSoftInk, {80.0f, 54.0f}, {-56.0f, 0.0f});
-  window.bestScore = &S::Label(&best.transform(), "bestScore", "0", 32, S::kInk, {130.0f, 54.0f},
+  window.bestScore = &S::Label(&best.transform(), "bestScore", "0", 32, S::kInk, {124.0f, 50.0f},
                                {36.0f, 0.0f}, engine::TextAnchor::MiddleCenter, true);
-  window.currScore = &S::Number(&root, "currScore", 88, {420.0f, 110.0f}, {0.0f, -kMargin - 6.0f},
+  fitWidth(*window.bestScore, 18);
+  // Narrow enough to clear the gold pill and the settings on a phone; long scores shrink to fit.
+  window.currScore = &S::Number(&root, "currScore", 88, {250.0f, 100.0f}, {0.0f, -kMargin + 2.0f},
                                 engine::TextAnchor::MiddleCenter, kTop);
+  fitWidth(*window.currScore, 40);
 }
 
 // Settings at the top right, the shape collection under it.
@@ -203,7 +219,7 @@ Built Build() {
   UIManager* ui = UIManager::Instance();
   auto& orientation = root.AddComponent<HudOrientation>();
   buildGold(root.transform(), *window);
-  buildScores(root.transform(), *window);
+  buildScores(root.transform(), *window, orientation);
   buildCorners(root.transform(), *window);
   buildProps(root.transform(), *window, orientation);
   buildTips(root.transform(), *window, orientation);

@@ -25,6 +25,7 @@
 #include "game/board/MoveManager.h"
 #include "game/board/NumManager.h"
 #include "game/board/ShapeManager.h"
+#include "game/scene/BallLook.h"
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardCamera.h"
 #include "game/scene/BoardLayers.h"
@@ -32,7 +33,6 @@
 #include "game/scene/BoardLook.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/HudLayout.h"
-#include "game/scene/NumberFacing.h"
 #include "game/scene/PlayScene.h"
 
 namespace {
@@ -140,7 +140,7 @@ void buildPole(GameController& game) {
   // In front of the marker, facing the player.
   GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
   addNumberProjector(num, 0.8f);
-  num.AddComponent<NumberFacing>();
+  num.AddComponent<BallLook>();
   map.SetActive(false);
 
   game.pole = &pole.transform();

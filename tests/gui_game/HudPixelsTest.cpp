@@ -77,17 +77,19 @@ TEST_F(HudPixels, AFreshBoardIsNotUniformAndShowsTheHudsNumbersWhereTheLayoutPut
   EXPECT_GT(Difference(shown.At(boardCentre), shown.At(360, 1270)), 0.15f)
       << "the board stands out on the sky";
 
-  // The stored numbers are the labels' texts, at the top left (gold, best) and the top centre (score).
+  // The stored numbers are the labels' texts: gold at the top left, the score at the top centre and the
+  // best one under it.
   EXPECT_EQ(hud().gold->text, "1234");
   EXPECT_EQ(hud().bestScore->text, "5678");
   EXPECT_EQ(hud().currScore->text, "90");
   const glm::vec4 gold = Box(*hud().gold), best = Box(*hud().bestScore), score = Box(*hud().currScore);
   EXPECT_LT(Centre(gold).x, 720 * 0.4f);
   EXPECT_GT(Centre(gold).y, 1280 * 0.9f);
-  EXPECT_LT(Centre(best).x, 720 * 0.4f);
-  EXPECT_LT(Centre(best).y, Centre(gold).y);
   EXPECT_NEAR(Centre(score).x, 360.0f, 2.0f);
   EXPECT_GT(Centre(score).y, 1280 * 0.85f);
+  EXPECT_NEAR(Centre(best).x, 360.0f, 60.0f);
+  EXPECT_LT(Centre(best).y, Centre(score).y);
+  EXPECT_GT(Centre(best).y, 1280 * 0.8f);
   EXPECT_LT(Centre(Box(*hud().bombBtn)).y, 1280 * 0.15f) << "the props along the bottom";
 
   // The digits are drawn inside those boxes and nowhere else: blank the labels and compare.

@@ -1,4 +1,4 @@
-#include "game/scene/NumberFacing.h"
+#include "game/scene/BallLook.h"
 
 #include <algorithm>
 
@@ -6,20 +6,29 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 
-void NumberFacing::LateUpdate() {
+void BallLook::LateUpdate() {
   const engine::Camera* camera = engine::Camera::main();
   const engine::Transform* ball = transform().parent();
   if (!camera || !ball) return;
-  const engine::Transform& view = camera->transform();
+  const glm::vec3 centre = ball->position();
+  if (auto* body = ball->gameObject().GetComponent<engine::MeshRenderer>())
+    body->castShadows = centre.y < shadowBelowY;
+
   // Along the ray from the camera to the ball: the picture lands on the middle of the face that is seen,
   // also for a ball far from the middle of the view.
-  const glm::vec3 centre = ball->position();
+  const engine::Transform& view = camera->transform();
   const glm::vec3 towards = centre - view.position();
   if (glm::dot(towards, towards) < 1e-8f) return;
   const glm::vec3 look = glm::normalize(towards);
   const glm::vec3 s = glm::abs(ball->lossyScale());
-  transform().SetPosition(centre - look * (distance * std::max({s.x, s.y, s.z})));
+  const float diameter = std::max({s.x, s.y, s.z});
+  transform().SetPosition(centre - look * (distance * diameter));
   // The engine's forward is +z; glm's look-at quaternion looks down -z.
   transform().SetRotation(glm::quatLookAtLH(look, view.up()));
+  if (pictureSize > 0.0f)
+    if (auto* projector = GetComponent<engine::Projector>())
+      projector->orthographicSize = pictureSize * diameter;
 }
