@@ -42,5 +42,8 @@ function(ballmerge_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test code itself needs no optimisation (the code under test keeps its build's level); -O1 halves the
+  # compile time of the assertion-heavy test files.
+  target_compile_options(${name} PRIVATE -O1)
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
