@@ -40,8 +40,11 @@ std::optional<double> Bounded(const nlohmann::json& value, double highest, const
 }  // namespace
 
 nlohmann::json Dashboard::FaultsJson(const Faults& faults) {
-  return {
-      {"failRate", faults.failRate}, {"dropRate", faults.dropRate}, {"stallSeconds", faults.stallSeconds}};
+  return {{"failRate", faults.failRate},
+          {"dropRate", faults.dropRate},
+          {"garbageRate", faults.garbageRate},
+          {"stallSeconds", faults.stallSeconds},
+          {"stallRate", faults.stallRate}};
 }
 
 std::optional<Faults> Dashboard::ApplyFaults(const Faults& current, const nlohmann::json& change,
@@ -54,6 +57,8 @@ std::optional<Faults> Dashboard::ApplyFaults(const Faults& current, const nlohma
   for (const auto& [key, value] : change.items()) {
     double* field = key == "failRate"       ? &next.failRate
                     : key == "dropRate"     ? &next.dropRate
+                    : key == "garbageRate"  ? &next.garbageRate
+                    : key == "stallRate"    ? &next.stallRate
                     : key == "stallSeconds" ? &next.stallSeconds
                                             : nullptr;
     if (!field) {

@@ -34,6 +34,8 @@ const char* FaultName(int kind) {
       return "fail";
     case 2:
       return "drop";
+    case 3:
+      return "garbage";
     default:
       return "none";
   }
@@ -198,9 +200,12 @@ bool DevServer::WaitFor(const std::function<bool(const std::vector<nlohmann::ord
 DevServer::Fault DevServer::Draw(double* stall) {
   std::lock_guard lock(mutex_);
   std::uniform_real_distribution<double> chance(0.0, 1.0);
-  *stall = options_.faults.stallSeconds;
-  if (chance(random_) < options_.faults.dropRate) return Fault::Drop;
-  if (chance(random_) < options_.faults.failRate) return Fault::Fail;
+  const Faults& f = options_.faults;
+  *stall =
+      f.stallSeconds > 0.0 && (f.stallRate >= 1.0 || chance(random_) < f.stallRate) ? f.stallSeconds : 0.0;
+  if (chance(random_) < f.dropRate) return Fault::Drop;
+  if (chance(random_) < f.failRate) return Fault::Fail;
+  if (f.garbageRate > 0.0 && chance(random_) < f.garbageRate) return Fault::Garbage;
   return Fault::None;
 }
 
@@ -243,6 +248,12 @@ void DevServer::Install() {
       res.set_content("injected failure", "text/plain");
     } else if (fault == Fault::Drop) {
       DropConnection(req);
+    } else if (fault == Fault::Garbage) {
+      // What a proxy that cut the answer short would hand on: the first half and a stray byte.
+      std::string cut = res.body.substr(0, res.body.size() / 2) + "\x01";
+      const std::string type = res.get_header_value("Content-Type");
+      res.headers.erase("Content-Type");
+      res.set_content(std::move(cut), type.empty() ? "application/json" : type);
     }
     record["status"] = fault == Fault::Drop ? 0 : res.status;
     Record(std::move(record));

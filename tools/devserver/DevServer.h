@@ -27,6 +27,8 @@ struct Faults {
   double failRate = 0.0;      // answer status 500
   double dropRate = 0.0;      // close the connection without an answer
   double stallSeconds = 0.0;  // wait this long before answering (or until ReleaseStalls)
+  double stallRate = 1.0;     // the share of requests that stall, when stallSeconds is set
+  double garbageRate = 0.0;   // answer status 200 with a truncated body that is no valid JSON
 };
 
 // What "/report/login" answers: the batch interval and size, the retry count and the event key table.
@@ -85,7 +87,7 @@ class DevServer {
   static std::string DefaultConfigDocument(const std::string& baseUrl);
 
  private:
-  enum class Fault { None, Fail, Drop };
+  enum class Fault { None, Fail, Drop, Garbage };
   void Install();
   Fault Draw(double* stall);
   void Stall(double seconds);

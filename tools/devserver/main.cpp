@@ -15,7 +15,8 @@ namespace {
 const char* kUsage =
     "usage: ballmerge-devserver [--port N] [--log FILE] [--config FILE] [--keys FILE]\n"
     "                           [--interval S] [--pool-size N] [--login-retry-count N] [--no-key-table]\n"
-    "                           [--fail-rate P] [--drop-rate P] [--stall S] [--seed S] [--help]\n"
+    "                           [--fail-rate P] [--drop-rate P] [--garbage-rate P] [--stall S]\n"
+    "                           [--stall-rate P] [--seed S] [--help]\n"
     "\n"
     "Serves on 127.0.0.1 (port 8080 by default, 0 for any free port):\n"
     "  GET  /                     the dashboard: every request live, counts, a plot, the fault controls\n"
@@ -28,8 +29,9 @@ const char* kUsage =
     "  GET  /ocean/track/event/   tracking reports\n"
     "  POST /MusicError           framed error reports\n"
     "Paths may begin with two slashes. Every request is written as one JSON line to --log FILE.\n"
-    "Faults on purpose: --fail-rate P answers status 500, --drop-rate P closes the connection, --stall S\n"
-    "waits S seconds before every answer.\n";
+    "Faults on purpose: --fail-rate P answers status 500, --drop-rate P closes the connection,\n"
+    "--garbage-rate P answers status 200 with the first half of the body (no valid JSON), --stall S waits\n"
+    "S seconds before an answer: every one, or the share --stall-rate P of them.\n";
 
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,6 +98,10 @@ Parsed Parse(const std::vector<std::string>& args) {
       o.faults.failRate = *v;
     } else if (flag == "--drop-rate" && (v = number(0, 1))) {
       o.faults.dropRate = *v;
+    } else if (flag == "--garbage-rate" && (v = number(0, 1))) {
+      o.faults.garbageRate = *v;
+    } else if (flag == "--stall-rate" && (v = number(0, 1))) {
+      o.faults.stallRate = *v;
     } else if (flag == "--stall" && (v = number(0, 3600))) {
       o.faults.stallSeconds = *v;
     } else if (flag == "--seed" && (v = number(0, 1e18))) {

@@ -1,0 +1,234 @@
+#include "tests/soak/SoakSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "sdk/config/JsonTextUtil.h"
+
+extern char** environ;
+
+namespace soak {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double EnvNumber(const char* name, double fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  return *end == '\0' ? v : fallback;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+std::optional<int> Ended(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) return std::nullopt;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitOrKill(pid_t pid, double seconds) {
+  const double deadline = WallSeconds() + seconds;
+  while (WallSeconds() < deadline) {
+    if (const auto code = Ended(pid)) return *code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+long VmRssKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+bool ServerProcess::Start(const std::vector<std::string>& extra, int port) {
+  Stop();
+  std::vector<std::string> args = {BALLMERGE_DEVSERVER_BINARY, "--port", std::to_string(port), "--log",
+                                   log_.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto out = dir_ / ("server-out" + std::to_string(++starts_));
+  pid_ = Spawn(args, out, dir_ / ("server-err" + std::to_string(starts_)));
+  if (pid_ < 0) return false;
+  // It names its address on its first line once it listens.
+  static const std::string kMark = "serving on http://127.0.0.1:";
+  const double deadline = WallSeconds() + 20;
+  while (WallSeconds() < deadline) {
+    const std::string text = ReadFile(out);
+    if (const auto at = text.find(kMark);
+        at != std::string::npos && text.find('\n', at) != std::string::npos) {
+      port_ = std::atoi(text.c_str() + at + kMark.size());
+      return port_ > 0;
+    }
+    if (Ended(pid_)) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+void ServerProcess::Stop() {
+  if (pid_ < 0) return;
+  kill(pid_, SIGTERM);
+  if (WaitOrKill(pid_, 20) != 0) kill(pid_, SIGKILL);
+  pid_ = -1;
+}
+
+std::vector<std::string> GameArgs(const std::string& binary, const std::string& url, const fs::path& dataDir,
+                                  double seconds, std::uint64_t seed, const std::string& logLevel) {
+  return {binary,           "--headless",
+          "--bot",          "--sdk-host",
+          "--seconds",      std::to_string(seconds),
+          "--seed",         std::to_string(seed),
+          "--data-dir",     dataDir.string(),
+          "--log-level",    logLevel,
+          "--config-url",   url + "config?version={0}&time={1}",
+          "--report-url",   url,
+          "--error-url",    url + "MusicError",
+          "--tracking-url", url + "ocean"};
+}
+
+std::string EventKey(const ordered& record) {
+  nlohmann::json params = record.value("extendParams", nlohmann::json::object());  // sorted keys
+  return record.value("eventName", std::string()) + "@" + std::to_string(record.value("clientTime", 0ll)) +
+         params.dump();
+}
+
+std::vector<std::string> QueuedInLog(const std::string& log) {
+  static const std::string kMark = "VexoDataTracker: eventId:";
+  std::vector<std::string> queued;
+  for (const auto& line : Lines(log)) {
+    const auto at = line.find(kMark);
+    if (at == std::string::npos || line.compare(at + kMark.size(), 15, "batchTrackData,") == 0) continue;
+    const auto params = line.find(", params:", at);
+    if (params == std::string::npos) continue;
+    const auto record = ordered::parse(line.substr(params + 9), nullptr, false);
+    if (record.is_object()) queued.push_back(EventKey(record));
+  }
+  return queued;
+}
+
+std::vector<std::string> EventsInFile(const fs::path& path, int* unreadable) {
+  std::vector<std::string> events;
+  const auto texts = JsonTextUtil::ReadRecordTexts(path.string());
+  if (!texts) return events;
+  // Lines that are not blank but did not come back as records.
+  int stored = 0;
+  for (const auto& line : Lines(ReadFile(path)))
+    if (line.find_first_not_of(" \t\r") != std::string::npos) ++stored;
+  int bad = stored - static_cast<int>(texts->size());
+  for (const auto& text : *texts) {
+    const auto record = ordered::parse(text, nullptr, false);
+    if (record.is_object())
+      events.push_back(EventKey(record));
+    else
+      ++bad;
+  }
+  if (unreadable) *unreadable += bad;
+  return events;
+}
+
+std::vector<ordered> ServerRecords(const fs::path& log) {
+  std::vector<ordered> records;
+  for (const auto& line : Lines(ReadFile(log))) {
+    auto record = ordered::parse(line, nullptr, false);
+    if (record.is_object()) records.push_back(std::move(record));
+  }
+  return records;
+}
+
+std::map<std::string, int> Delivered(const std::vector<ordered>& records) {
+  std::map<std::string, int> delivered;
+  for (const auto& r : records)
+    if (r["kind"] == "batch" && r["status"] == 200)
+      for (const auto& e : r["body"]["batchTrackData"]) ++delivered[EventKey(e)];
+  return delivered;
+}
+
+std::size_t CountKind(const std::vector<ordered>& records, const std::string& kind) {
+  std::size_t n = 0;
+  for (const auto& r : records)
+    if (r["kind"] == kind) ++n;
+  return n;
+}
+
+std::string Progress::Text() const {
+  std::ostringstream out;
+  out << bestScore << ' ' << level << ' ' << gold << ' ' << freeNum << ' ' << magnetNum << ' ' << vibrateNum
+      << ' ' << bombNum << ' ' << shapeId << ' ' << (shapeIDs.empty() ? "-" : shapeIDs);
+  return out.str();
+}
+
+std::optional<Progress> Progress::Parse(const std::string& line) {
+  std::istringstream in(line);
+  Progress p;
+  if (!(in >> p.bestScore >> p.level >> p.gold >> p.freeNum >> p.magnetNum >> p.vibrateNum >> p.bombNum >>
+        p.shapeId >> p.shapeIDs))
+    return std::nullopt;
+  if (p.shapeIDs == "-") p.shapeIDs.clear();
+  return p;
+}
+
+Progress StoredProgress(const fs::path& dataDir) {
+  using engine::PlayerPrefs;
+  engine::Application::SetPersistentDataPath(dataDir);
+  Progress p;
+  p.bestScore = PlayerPrefs::GetInt("bestScore", 0);
+  p.level = PlayerPrefs::GetInt("level", 0);
+  p.gold = PlayerPrefs::GetInt("goldNum", 0);
+  p.freeNum = PlayerPrefs::GetInt("freeNum", 0);
+  p.magnetNum = PlayerPrefs::GetInt("magnetNum", 0);
+  p.vibrateNum = PlayerPrefs::GetInt("vibrateNum", 0);
+  p.bombNum = PlayerPrefs::GetInt("bombNum", 0);
+  p.shapeId = PlayerPrefs::GetInt("shapeId", 0);
+  p.shapeIDs = PlayerPrefs::GetString("shapeIDs", "");
+  PlayerPrefs::Close();
+  return p;
+}
+
+}  // namespace soak
