@@ -202,12 +202,11 @@ TEST(MemorySoak, DISABLED_HoursOfHostPlayKeepTheResidentMemoryFlat) {
   ASSERT_GE(run.samples.size(), 4u);
 
   // The second half: from the first sample at or past half the game time.
-  long atHalf = 0, secondHalfPeak = 0, secondHalfLow = 0;
+  long atHalf = 0, secondHalfPeak = 0;
   for (const auto& [gameTime, kb] : run.samples) {
     if (gameTime < seconds / 2) continue;
-    if (!atHalf) atHalf = secondHalfLow = kb;
+    if (!atHalf) atHalf = kb;
     secondHalfPeak = std::max(secondHalfPeak, kb);
-    secondHalfLow = std::min(secondHalfLow, kb);
   }
   const long atEnd = run.samples.back().second;
   const auto summary = ordered::parse(Lines(ReadFile(work.path() / "game.out")).back(), nullptr, false);
@@ -216,8 +215,8 @@ TEST(MemorySoak, DISABLED_HoursOfHostPlayKeepTheResidentMemoryFlat) {
   std::printf("  peak RSS                         %.1f MB\n", run.peakKb / 1024.0);
   std::printf("  RSS at half time                 %.1f MB\n", atHalf / 1024.0);
   std::printf("  RSS at the end                   %.1f MB\n", atEnd / 1024.0);
-  std::printf("  growth over the second half      %.2f MB (peak of the half minus its start: %.2f MB)\n",
-              (atEnd - atHalf) / 1024.0, (secondHalfPeak - atHalf) / 1024.0);
+  std::printf("  growth over the second half      %ld kB (peak of the half minus its start: %ld kB)\n",
+              atEnd - atHalf, secondHalfPeak - atHalf);
   std::printf("  requests: logins %zu, batches %zu, error reports %zu\n", CountKind(records, "login"),
               CountKind(records, "batch"), CountKind(records, "error"));
   std::printf("  run: %s\n", summary.dump().c_str());

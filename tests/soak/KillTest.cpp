@@ -121,7 +121,7 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
 
   std::vector<std::string> logs;
   std::set<std::string> queued;  // every event seen in a queue file or logged as queued
-  int maxBehind = 0, storedAhead = 0, unreadable = 0, mergesTotal = 0;
+  int maxBehind = 0, storedAhead = 0, unreadable = 0, mergesTotal = 0, inFlightAtKill = 0;
   for (int k = 1; k <= kills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     const Progress before = StoredProgress(data);
@@ -154,6 +154,7 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
     EXPECT_GE(stored.level, last.level - 1);
     mergesTotal += reached.merges;
 
+    if (fs::exists(data / "eventBatchInFlight.json")) ++inFlightAtKill;
     for (const char* file : {"eventBatch.json", "eventBatchInFlight.json"})
       for (auto& e : EventsInFile(data / file, &unreadable)) queued.insert(std::move(e));
     logs.push_back(ReadFile(err));
@@ -209,6 +210,7 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
             << "  merges reached in the killed runs  " << mergesTotal << "\n"
             << "  stored progress behind, merges     " << maxBehind << " at most\n"
             << "  kills inside a frame that stored   " << storedAhead << "\n"
+            << "  kills with a batch in flight       " << inFlightAtKill << "\n"
             << "  unreadable queue lines after kills " << unreadable
             << " (skipped on restart: " << skippedOnRestart << ")\n"
             << "  error lines after restarts         " << errors << "\n"
