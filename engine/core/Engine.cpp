@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -210,9 +211,20 @@ void Engine::ProcessDestroyQueue() {
   }
 }
 
-void Engine::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components) {
+void Engine::DestroyNow(std::vector<GameObject*> doomed, std::vector<Component*> components) {
+  // Callbacks run in the order the objects were destroyed (a root before its children), not in address
+  // order: addresses follow the heap's history, and the order of OnDestroy (bodies leaving the physics world
+  // among others) would then change with it. The sorted copy is only for look-ups.
+  std::vector<GameObject*> objects = doomed;
   std::sort(objects.begin(), objects.end());
   objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+  std::vector<GameObject*> ordered;
+  ordered.reserve(objects.size());
+  {
+    std::unordered_set<GameObject*> seen;
+    for (GameObject* o : doomed)
+      if (seen.insert(o).second) ordered.push_back(o);
+  }
   auto finish = [this](Component& c) {
     if (c.destroyed_) return;
     if (c.awoken_ && c.enabled_ && c.gameObject_->activeInHierarchy()) c.OnDisable();
@@ -222,7 +234,7 @@ void Engine::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*
     listsDirty_ = true;
   };
   for (Component* c : components) finish(*c);
-  for (GameObject* o : objects)
+  for (GameObject* o : ordered)
     for (auto& c : o->components()) finish(*c);
 
   auto dropDestroyed = [](std::vector<Component*>& list) {
@@ -240,7 +252,7 @@ void Engine::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*
     if (!std::binary_search(objects.begin(), objects.end(), owner)) owner->RemoveDestroyedComponents();
 
   if (objects.empty()) return;
-  for (GameObject* o : objects)
+  for (GameObject* o : ordered)
     if (Transform* parent = o->transform().parent();
         parent && !std::binary_search(objects.begin(), objects.end(), &parent->gameObject()))
       o->transform().SetParent(nullptr, true);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +51,38 @@ TEST_F(Lifetime, DestroyingAComponentKeepsItsObject) {
   EXPECT_FALSE(counter);
   EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
   EXPECT_EQ(engine().Find("o"), &o);
+}
+
+class DestroyLog : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnDestroy() override { log->push_back(gameObject().name()); }
+};
+
+// Objects destroyed in one frame go in the order they were destroyed, whatever their addresses: the order
+// reaches physics and the game, and a run must not change with the heap's layout.
+TEST_F(Lifetime, ObjectsDestroyedInOneFrameGoInTheOrderTheyWereDestroyed) {
+  std::vector<std::string> log;
+  std::vector<GameObject*> objects;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    GameObject& o = GameObject::Create(name);
+    o.AddComponent<DestroyLog>().log = &log;
+    objects.push_back(&o);
+  }
+  GameObject& child = GameObject::Create("b.child");
+  child.AddComponent<DestroyLog>().log = &log;
+  child.transform().SetParent(&objects[1]->transform());
+  // Highest address first, then the others, so that an address order cannot pass by chance.
+  std::vector<GameObject*> byAddress = objects;
+  std::sort(byAddress.begin(), byAddress.end(), std::greater<>());
+  std::vector<std::string> expected;
+  for (GameObject* o : byAddress) {
+    engine::Destroy(*o);
+    expected.push_back(o->name());
+    if (o == objects[1]) expected.push_back("b.child");
+  }
+  StepFrames(1);
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(Lifetime, RefToAReusedSlotStaysFalse) {
