@@ -17,46 +17,45 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
   }
 }
 
-template <class J, class C, class F>
-void fields(J& j, C& c, F field) {
-  field(j, "adID", c.adID);
-  field(j, "subAdID", c.subAdID);
-  field(j, "enableInterstitial", c.enableInterstitial);
-  field(j, "enableReward", c.enableReward);
-  field(j, "enableBanner", c.enableBanner);
-  field(j, "enableNative", c.enableNative);
-  field(j, "enableSplash", c.enableSplash);
-  field(j, "enableReenterAd", c.enableReenterAd);
-  field(j, "appID", c.appID);
-  field(j, "rewardID", c.rewardID);
-  field(j, "interstitialID", c.interstitialID);
-  field(j, "imageInterstitialID", c.imageInterstitialID);
-  field(j, "bannerID", c.bannerID);
-  field(j, "nativeID", c.nativeID);
-  field(j, "splashID", c.splashID);
-  field(j, "appKey", c.appKey);
-  field(j, "testDevices", c.testDevices);
-  field(j, "extraInfo", c.extraInfo);
-  field(j, "debug", c.debug);
-  field(j, "loadTimeout", c.loadTimeout);
-  field(j, "enableErrorReport", c.enableErrorReport);
-  field(j, "reportInterval", c.reportInterval);
-  field(j, "isIgnoreReady", c.isIgnoreReady);
-  field(j, "isIgnoreBusy", c.isIgnoreBusy);
-  field(j, "atadInfoParameters", c.atadInfoParameters);
-  field(j, "showAtadInfoParameters", c.showAtadInfoParameters);
-  field(j, "trackingRevenue", c.trackingRevenue);
-  field(j, "trackingInterstitialRevenue", c.trackingInterstitialRevenue);
-  field(j, "app_id", c.app_id);
-  field(j, "slot_id", c.slot_id);
-  field(j, "adsourceId", c.adsourceId);
-  field(j, "bannerAutoSwitchInterval", c.bannerAutoSwitchInterval);
-  field(j, "defaultRewardPrice", c.defaultRewardPrice);
-  field(j, "defaultInterPrice", c.defaultInterPrice);
-  field(j, "isHighPrice", c.isHighPrice);
-  field(j, "percentWeight", c.percentWeight);
-  field(j, "serverReward", c.serverReward);
-}
+constexpr auto fields = [](auto& c, auto field) {
+  field("adID", c.adID);
+  field("subAdID", c.subAdID);
+  field("enableInterstitial", c.enableInterstitial);
+  field("enableReward", c.enableReward);
+  field("enableBanner", c.enableBanner);
+  field("enableNative", c.enableNative);
+  field("enableSplash", c.enableSplash);
+  field("enableReenterAd", c.enableReenterAd);
+  field("appID", c.appID);
+  field("rewardID", c.rewardID);
+  field("interstitialID", c.interstitialID);
+  field("imageInterstitialID", c.imageInterstitialID);
+  field("bannerID", c.bannerID);
+  field("nativeID", c.nativeID);
+  field("splashID", c.splashID);
+  field("appKey", c.appKey);
+  field("testDevices", c.testDevices);
+  field("extraInfo", c.extraInfo);
+  field("debug", c.debug);
+  field("loadTimeout", c.loadTimeout);
+  field("enableErrorReport", c.enableErrorReport);
+  field("reportInterval", c.reportInterval);
+  field("isIgnoreReady", c.isIgnoreReady);
+  field("isIgnoreBusy", c.isIgnoreBusy);
+  field("atadInfoParameters", c.atadInfoParameters);
+  field("showAtadInfoParameters", c.showAtadInfoParameters);
+  field("trackingRevenue", c.trackingRevenue);
+  field("trackingInterstitialRevenue", c.trackingInterstitialRevenue);
+  field("app_id", c.app_id);
+  field("slot_id", c.slot_id);
+  field("adsourceId", c.adsourceId);
+  field("bannerAutoSwitchInterval", c.bannerAutoSwitchInterval);
+  field("defaultRewardPrice", c.defaultRewardPrice);
+  field("defaultInterPrice", c.defaultInterPrice);
+  field("isHighPrice", c.isHighPrice);
+  field("percentWeight", c.percentWeight);
+  field("serverReward", c.serverReward);
+};
 
 }  // namespace
 
@@ -69,12 +68,11 @@ std::vector<std::string> AdConfig::getRewardIDs() const {
 }
 
 void from_json(const Json& j, AdConfig& c) {
-  fields(j, c, [](const Json& o, const char* key, auto& f) { ReadField(o, key, f); });
+  ReadFields(j, c, fields);
 }
 
 void to_json(Json& j, const AdConfig& c) {
-  j = Json::object();
-  fields(j, c, [](Json& o, const char* key, const auto& f) { WriteField(o, key, f); });
+  WriteFields(j, c, fields);
 }
 
 }  // namespace VexoGames::Config

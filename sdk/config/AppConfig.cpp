@@ -13,7 +13,9 @@ namespace VexoGames::BuildTools::Config {
 namespace {
 
 using VexoGames::Config::ReadField;
+using VexoGames::Config::ReadFields;
 using VexoGames::Config::WriteField;
+using VexoGames::Config::WriteFields;
 
 constexpr const char* kResourcePath = "Configs/AppConfig";
 constexpr std::size_t kSharedReYunPairs = 15;  // the fixed table up to "Withdraw"
@@ -42,73 +44,71 @@ std::optional<std::string> lookup(const std::map<std::string, std::string>& dict
   return it->second;
 }
 
-template <class J, class C, class F>
-void localizedFields(J& j, C& c, F field) {
-  field(j, "lang", c.lang);
-  field(j, "configURL", c.configURL);
-  field(j, "logo", c.logo);
-  field(j, "iosLangName", c.iosLangName);
-  field(j, "applicationName", c.applicationName);
-  field(j, "talkingDataKey", c.talkingDataKey);
-}
+constexpr auto localizedFields = [](auto& c, auto field) {
+  field("lang", c.lang);
+  field("configURL", c.configURL);
+  field("logo", c.logo);
+  field("iosLangName", c.iosLangName);
+  field("applicationName", c.applicationName);
+  field("talkingDataKey", c.talkingDataKey);
+};
 
 // The derived tables (…Dict) are built by init, never read from the resource.
-template <class J, class C, class F>
-void appFields(J& j, C& c, F field) {
-  field(j, "applicationID", c.applicationID);
-  field(j, "fakeApplicationID", c.fakeApplicationID);
-  field(j, "applicationName", c.applicationName);
-  field(j, "version", c.version);
-  field(j, "buildNumber", c.buildNumber);
-  field(j, "ads", c.ads);
-  field(j, "subAds", c.subAds);
-  field(j, "adLoadType", c.adLoadType);
-  field(j, "adLoadTypeEnum", c.adLoadTypeEnum);
-  field(j, "libs", c.libs);
-  field(j, "target", c.target);
-  field(j, "showAdWhenAvailable", c.showAdWhenAvailable);
-  field(j, "adjustKey", c.adjustKey);
-  field(j, "channelID", c.channelID);
-  field(j, "downloadChannel", c.downloadChannel);
-  field(j, "localizedConfigs", c.localizedConfigs);
-  field(j, "admobAppID", c.admobAppID);
-  field(j, "facebookID", c.facebookID);
-  field(j, "haveFireBase", c.haveFireBase);
-  field(j, "talkingDataAdTrackingKey", c.talkingDataAdTrackingKey);
-  field(j, "appFlyersKey", c.appFlyersKey);
-  field(j, "trackingIOKey", c.trackingIOKey);
-  field(j, "gdtActionKey", c.gdtActionKey);
-  field(j, "gdtActionSecret", c.gdtActionSecret);
-  field(j, "appleAppID", c.appleAppID);
-  field(j, "thinkingdataKey", c.thinkingdataKey);
-  field(j, "thinkingdataAppcode", c.thinkingdataAppcode);
-  field(j, "thinkingdataUrl", c.thinkingdataUrl);
-  field(j, "RangersAppLogId", c.RangersAppLogId);
-  field(j, "thinkingdatEvent", c.thinkingdatEvent);
-  field(j, "logo", c.logo);
-  field(j, "umengKey", c.umengKey);
-  field(j, "libraries", c.libraries);
-  field(j, "needRemoveLib", c.needRemoveLib);
-  field(j, "predefinedSymbols", c.predefinedSymbols);
-  field(j, "iosFrameworks", c.iosFrameworks);
-  field(j, "trackingIOManualInit", c.trackingIOManualInit);
-  field(j, "wxAppId", c.wxAppId);
-  field(j, "wxAppUrl", c.wxAppUrl);
-  field(j, "iosInfoPlist", c.iosInfoPlist);
-  field(j, "isRequestPermission", c.isRequestPermission);
-  field(j, "isAddWeChatSDK", c.isAddWeChatSDK);
-  field(j, "isGooglePlay", c.isGooglePlay);
-  field(j, "trackingIOEvent", c.trackingIOEvent);
-  field(j, "adjustTrackEvent", c.adjustTrackEvent);
-  field(j, "hddMd5Key", c.hddMd5Key);
-  field(j, "gtype", c.gtype);
-  field(j, "userAgreementUrl", c.userAgreementUrl);
-  field(j, "privacyPolicyUrl", c.privacyPolicyUrl);
-  field(j, "vexoMd5Key", c.vexoMd5Key);
-  field(j, "isPercentADChose", c.isPercentADChose);
-  field(j, "podLib", c.podLib);
-  field(j, "debug", c.debug);
-}
+constexpr auto appFields = [](auto& c, auto field) {
+  field("applicationID", c.applicationID);
+  field("fakeApplicationID", c.fakeApplicationID);
+  field("applicationName", c.applicationName);
+  field("version", c.version);
+  field("buildNumber", c.buildNumber);
+  field("ads", c.ads);
+  field("subAds", c.subAds);
+  field("adLoadType", c.adLoadType);
+  field("adLoadTypeEnum", c.adLoadTypeEnum);
+  field("libs", c.libs);
+  field("target", c.target);
+  field("showAdWhenAvailable", c.showAdWhenAvailable);
+  field("adjustKey", c.adjustKey);
+  field("channelID", c.channelID);
+  field("downloadChannel", c.downloadChannel);
+  field("localizedConfigs", c.localizedConfigs);
+  field("admobAppID", c.admobAppID);
+  field("facebookID", c.facebookID);
+  field("haveFireBase", c.haveFireBase);
+  field("talkingDataAdTrackingKey", c.talkingDataAdTrackingKey);
+  field("appFlyersKey", c.appFlyersKey);
+  field("trackingIOKey", c.trackingIOKey);
+  field("gdtActionKey", c.gdtActionKey);
+  field("gdtActionSecret", c.gdtActionSecret);
+  field("appleAppID", c.appleAppID);
+  field("thinkingdataKey", c.thinkingdataKey);
+  field("thinkingdataAppcode", c.thinkingdataAppcode);
+  field("thinkingdataUrl", c.thinkingdataUrl);
+  field("RangersAppLogId", c.RangersAppLogId);
+  field("thinkingdatEvent", c.thinkingdatEvent);
+  field("logo", c.logo);
+  field("umengKey", c.umengKey);
+  field("libraries", c.libraries);
+  field("needRemoveLib", c.needRemoveLib);
+  field("predefinedSymbols", c.predefinedSymbols);
+  field("iosFrameworks", c.iosFrameworks);
+  field("trackingIOManualInit", c.trackingIOManualInit);
+  field("wxAppId", c.wxAppId);
+  field("wxAppUrl", c.wxAppUrl);
+  field("iosInfoPlist", c.iosInfoPlist);
+  field("isRequestPermission", c.isRequestPermission);
+  field("isAddWeChatSDK", c.isAddWeChatSDK);
+  field("isGooglePlay", c.isGooglePlay);
+  field("trackingIOEvent", c.trackingIOEvent);
+  field("adjustTrackEvent", c.adjustTrackEvent);
+  field("hddMd5Key", c.hddMd5Key);
+  field("gtype", c.gtype);
+  field("userAgreementUrl", c.userAgreementUrl);
+  field("privacyPolicyUrl", c.privacyPolicyUrl);
+  field("vexoMd5Key", c.vexoMd5Key);
+  field("isPercentADChose", c.isPercentADChose);
+  field("podLib", c.podLib);
+  field("debug", c.debug);
+};
 
 }  // namespace
 
@@ -307,21 +307,19 @@ void to_json(Json& j, const KeyValuePair& c) {
 }
 
 void from_json(const Json& j, LocalizedConfig& c) {
-  localizedFields(j, c, [](const Json& o, const char* key, auto& f) { ReadField(o, key, f); });
+  ReadFields(j, c, localizedFields);
 }
 
 void to_json(Json& j, const LocalizedConfig& c) {
-  j = Json::object();
-  localizedFields(j, c, [](Json& o, const char* key, const auto& f) { WriteField(o, key, f); });
+  WriteFields(j, c, localizedFields);
 }
 
 void from_json(const Json& j, AppConfig& c) {
-  appFields(j, c, [](const Json& o, const char* key, auto& f) { ReadField(o, key, f); });
+  ReadFields(j, c, appFields);
 }
 
 void to_json(Json& j, const AppConfig& c) {
-  j = Json::object();
-  appFields(j, c, [](Json& o, const char* key, const auto& f) { WriteField(o, key, f); });
+  WriteFields(j, c, appFields);
 }
 
 }  // namespace VexoGames::BuildTools::Config

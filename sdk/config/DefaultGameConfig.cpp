@@ -3,42 +3,40 @@
 namespace VexoGames::Config {
 namespace {
 
-template <class J, class C, class F>
-void fields(J& j, C& c, F field) {
-  field(j, "userLabel", c.userLabel);
-  field(j, "labelRatio", c.labelRatio);
-  field(j, "adLoadInterval", c.adLoadInterval);
-  field(j, "preloadAdBeforeShow", c.preloadAdBeforeShow);
-  field(j, "preloadAdAfterClose", c.preloadAdAfterClose);
-  field(j, "preloadBeforeCheck", c.preloadBeforeCheck);
-  field(j, "openErrorReport", c.openErrorReport);
-  field(j, "openDataTracker", c.openDataTracker);
-  field(j, "openDataTrackerBase", c.openDataTrackerBase);
-  field(j, "openHDDDataTracker", c.openHDDDataTracker);
-  field(j, "openNativeTips", c.openNativeTips);
-  field(j, "openAH", c.openAH);
-  field(j, "openDataTrackerProbability", c.openDataTrackerProbability);
-  field(j, "openThinkingDataTracker", c.openThinkingDataTracker);
-  field(j, "openManualADLoad", c.openManualADLoad);
-  field(j, "openDebugLog", c.openDebugLog);
-  field(j, "atadInfoParameters", c.atadInfoParameters);
-  field(j, "showAtadInfoParameters", c.showAtadInfoParameters);
-  field(j, "ReenterAdTime", c.ReenterAdTime);
-  field(j, "OpenRedTimes", c.OpenRedTimes);
-  field(j, "showUserAgreement", c.showUserAgreement);
-  field(j, "trackIoConfig", c.trackIoConfig);
-  field(j, "trackIOInit", c.trackIOInit);
-}
+constexpr auto fields = [](auto& c, auto field) {
+  field("userLabel", c.userLabel);
+  field("labelRatio", c.labelRatio);
+  field("adLoadInterval", c.adLoadInterval);
+  field("preloadAdBeforeShow", c.preloadAdBeforeShow);
+  field("preloadAdAfterClose", c.preloadAdAfterClose);
+  field("preloadBeforeCheck", c.preloadBeforeCheck);
+  field("openErrorReport", c.openErrorReport);
+  field("openDataTracker", c.openDataTracker);
+  field("openDataTrackerBase", c.openDataTrackerBase);
+  field("openHDDDataTracker", c.openHDDDataTracker);
+  field("openNativeTips", c.openNativeTips);
+  field("openAH", c.openAH);
+  field("openDataTrackerProbability", c.openDataTrackerProbability);
+  field("openThinkingDataTracker", c.openThinkingDataTracker);
+  field("openManualADLoad", c.openManualADLoad);
+  field("openDebugLog", c.openDebugLog);
+  field("atadInfoParameters", c.atadInfoParameters);
+  field("showAtadInfoParameters", c.showAtadInfoParameters);
+  field("ReenterAdTime", c.ReenterAdTime);
+  field("OpenRedTimes", c.OpenRedTimes);
+  field("showUserAgreement", c.showUserAgreement);
+  field("trackIoConfig", c.trackIoConfig);
+  field("trackIOInit", c.trackIOInit);
+};
 
 }  // namespace
 
 void from_json(const Json& j, DefaultGameConfig& c) {
-  fields(j, c, [](const Json& o, const char* key, auto& f) { ReadField(o, key, f); });
+  ReadFields(j, c, fields);
 }
 
 void to_json(Json& j, const DefaultGameConfig& c) {
-  j = Json::object();
-  fields(j, c, [](Json& o, const char* key, const auto& f) { WriteField(o, key, f); });
+  WriteFields(j, c, fields);
 }
 
 }  // namespace VexoGames::Config

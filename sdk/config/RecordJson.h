@@ -120,6 +120,19 @@ void WriteField(Json& object, const char* key, const T& field) {
   record_json::Write(object[key], field);
 }
 
+// A record's mapping in both directions from one list of its fields: `fields(record, field)` calls
+// `field(key, member)` for every field, in declaration order.
+template <class T, class Fields>
+void ReadFields(const Json& object, T& record, Fields fields) {
+  fields(record, [&](const char* key, auto& field) { ReadField(object, key, field); });
+}
+
+template <class T, class Fields>
+void WriteFields(Json& object, const T& record, Fields fields) {
+  object = Json::object();
+  fields(record, [&](const char* key, const auto& field) { WriteField(object, key, field); });
+}
+
 // Reads a whole JSON value into a record built with its constructor; throws RecordError.
 template <class T>
 T ReadRecord(const Json& value) {
