@@ -10,9 +10,9 @@
 
 // The own report tracker's queue on disk, in the record-file format: new events are appended to
 // "eventBatch.json"; a batch is that file moved aside to "eventBatchInFlight.json", which is deleted only
-// once the server has accepted it. A batch that failed, or was cut off by a kill, is sent again: an event may
-// arrive twice, but it is never lost. The queue file is bounded; when it is full the oldest events are
-// dropped and counted in a log line. Main thread only.
+// once the server has accepted it (or refused it for good). A batch that failed, or was cut off by a kill, is
+// sent again: an event may arrive twice, but it is never lost. The queue file is bounded; when it is full the
+// oldest events are dropped and counted in a log line. Main thread only.
 class EventBatchQueue {
  public:
   struct Limits {
@@ -41,6 +41,8 @@ class EventBatchQueue {
   std::optional<std::vector<nlohmann::ordered_json>> TakeBatch();
   // The server accepted the batch that TakeBatch returned.
   void Accepted();
+  // The server refused it for good: it goes as an accepted one does.
+  void Refused() { Accepted(); }
 
   // Events in the queue file (not counting a batch in flight).
   std::size_t QueuedEvents();
