@@ -434,7 +434,7 @@ void AdManager::showSplash() {
 }
 
 int AdManager::CurrentReenterAdTime() {
-  return Config::GameConfigHelper::GetConfig<Config::DefaultGameConfig>()->getReenterAdTime();
+  return Config::GameConfigHelper::GetLoaderConfig()->getReenterAdTime();
 }
 
 // ---- Readiness ----

@@ -92,6 +92,11 @@ class ConfigManager {
     return instance;
   }
 
+  ConfigManager() = default;
+  ~ConfigManager() { GameConfigHelper::ClearLoaderConfigSource(this); }
+  ConfigManager(const ConfigManager&) = delete;
+  ConfigManager& operator=(const ConfigManager&) = delete;
+
   // remoteURL is a template: {0} is the app version, {1} the current time in milliseconds since the epoch.
   // Without onRemoteConfigLoaded the remote event holds one listener that does nothing, so the remote
   // fetch is still retried after a load from the shipped copy. Each call starts a further load.
@@ -104,6 +109,8 @@ class ConfigManager {
     this->remoteURL = std::move(remoteURL);
     _configLoader = std::move(thirdPartyConfigLoader);
     hostComponent = &host;
+    GameConfigHelper::SetLoaderConfigSource(
+        this, [this] { return std::shared_ptr<const IGameConfig>(GetConfig()); });
     if (onConfigLoaded) OnConfigLoadedEvent.Add(std::move(onConfigLoaded));
     if (onConfigFailed) onConfigFailedEvent.Add(std::move(onConfigFailed));
     if (onRemoteConfigLoaded)

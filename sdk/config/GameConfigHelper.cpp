@@ -1,6 +1,7 @@
 #include "sdk/config/GameConfigHelper.h"
 
 #include "engine/core/Resources.h"
+#include "sdk/config/DefaultGameConfig.h"
 
 namespace VexoGames::Config {
 namespace {
@@ -21,6 +22,27 @@ std::optional<Json> firstLocalEntry() {
 std::shared_ptr<const IGameConfig>& GameConfigHelper::_Instance() {
   static std::shared_ptr<const IGameConfig> instance;
   return instance;
+}
+
+GameConfigHelper::LoaderConfigSource& GameConfigHelper::loaderConfigSource() {
+  // Never destroyed: loaders that are statics themselves forget their source at exit.
+  static auto* source = new LoaderConfigSource;
+  return *source;
+}
+
+std::shared_ptr<const IGameConfig> GameConfigHelper::GetLoaderConfig() {
+  if (const auto& loader = loaderConfigSource(); loader.source)
+    if (auto config = loader.source()) return config;
+  return GetConfig<DefaultGameConfig>();
+}
+
+void GameConfigHelper::SetLoaderConfigSource(const void* owner,
+                                             std::function<std::shared_ptr<const IGameConfig>()> source) {
+  loaderConfigSource() = {owner, std::move(source)};
+}
+
+void GameConfigHelper::ClearLoaderConfigSource(const void* owner) {
+  if (loaderConfigSource().owner == owner) loaderConfigSource() = {};
 }
 
 void GameConfigHelper::SetGameConfig(std::shared_ptr<const IGameConfig> gameConfig) {
@@ -81,6 +103,7 @@ std::optional<AdConfig> GameConfigHelper::GetLocalAdConfig() {
 void GameConfigHelper::ResetForTests() {
   configText().clear();
   _Instance().reset();
+  loaderConfigSource() = {};
   onConfigLoadedEvent().Clear();
   onRemoteConfigLoadedEvent().Clear();
 }

@@ -36,6 +36,14 @@ class GameConfigHelper {
   template <class T>
   static std::shared_ptr<const T> GetConfig();
   static bool IsRemoteConfigLoaded() { return static_cast<bool>(_Instance()); }
+  // The configuration of the loader started last, whatever record type a host gave it (ConfigManager<T>::Init
+  // names itself here): its chosen record, or T's defaults before one is chosen. Without a started loader,
+  // the defaults of DefaultGameConfig.
+  static std::shared_ptr<const IGameConfig> GetLoaderConfig();
+  // A loader names itself as the owner of its source, and forgets it when it goes away.
+  static void SetLoaderConfigSource(const void* owner,
+                                    std::function<std::shared_ptr<const IGameConfig>()> source);
+  static void ClearLoaderConfigSource(const void* owner);
 
   // Local side.
   // The shipped document's text, read once and kept; empty when it cannot be read.
@@ -50,6 +58,11 @@ class GameConfigHelper {
 
  private:
   static std::shared_ptr<const IGameConfig>& _Instance();
+  struct LoaderConfigSource {
+    const void* owner = nullptr;
+    std::function<std::shared_ptr<const IGameConfig>()> source;
+  };
+  static LoaderConfigSource& loaderConfigSource();
   static std::string& configText();
 };
 

@@ -9,6 +9,7 @@
 #include "sdk/ad/PercentEachAdAdapter.h"
 #include "sdk/ad/ReenterAd.h"
 #include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/GameConfigHelper.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {
@@ -357,6 +358,33 @@ TEST_F(AdManagerTest, SplashesAreAtLeastReenterAdTimeMinutesApart) {
   EXPECT_EQ(networks.Calls("showSplash").size(), 1u);  // at InitAd
   EXPECT_TRUE(m.isFirstShowSplash);
   clock.Advance(std::chrono::minutes(2) + std::chrono::seconds(59));
+  m.showSplash();
+  EXPECT_EQ(networks.Calls("showSplash").size(), 1u);
+  clock.Advance(std::chrono::seconds(1));
+  m.showSplash();
+  EXPECT_EQ(networks.Calls("showSplash").size(), 2u);
+}
+
+TEST_F(AdManagerTest, SplashSpacingComesFromTheLoaderAHostStartedWhateverItsRecordType) {
+  // A host's own record type, as its loader hands it out; the record given to InitAd does not count.
+  struct HostRecord : DefaultGameConfig {
+    int hostField = 0;
+  };
+  auto loaded = std::make_shared<HostRecord>();
+  loaded->ReenterAdTime = 10;
+  config->ReenterAdTime = 1;
+  VexoGames::Config::GameConfigHelper::SetLoaderConfigSource(&loaded, [loaded] { return loaded; });
+  struct Forget {
+    const void* owner;
+    ~Forget() { VexoGames::Config::GameConfigHelper::ClearLoaderConfigSource(owner); }
+  } forget{&loaded};
+
+  ad_testing::ManualWallClock clock;
+  config->adLoadInterval = 0;
+  auto network = Network("alpha");
+  network.enableSplash = true;
+  AdManager& m = Init({network});
+  clock.Advance(std::chrono::minutes(9) + std::chrono::seconds(59));
   m.showSplash();
   EXPECT_EQ(networks.Calls("showSplash").size(), 1u);
   clock.Advance(std::chrono::seconds(1));

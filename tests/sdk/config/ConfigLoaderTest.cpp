@@ -45,6 +45,12 @@ bool isShipped(int interval) {
 
 class Host : public engine::Component {};
 
+// A host's record type: the game's, plus what the host reads itself.
+struct HostRecord : DefaultGameConfig {};
+void from_json(const VexoGames::Config::Json& j, HostRecord& c) {
+  from_json(j, static_cast<DefaultGameConfig&>(c));
+}
+
 enum class Answer { Good, Fail500, Stall, Garbage, Empty, WrongType, NoConfigs };
 
 class ConfigLoaderTest : public ::testing::Test {
@@ -388,6 +394,20 @@ TEST(ConfigGroup, TheLabelPicksItsVariantAndOtherwiseTheSharesDecide) {
 
   // A document with one default entry always gives it.
   EXPECT_EQ(group({{"UserA", 100}}).GetConfigByLabel("").userLabel, "UserA");
+}
+
+TEST_F(ConfigLoaderTest, TheSdkReadsTheLoaderStartedLastWhateverItsRecordType) {
+  EXPECT_EQ(GameConfigHelper::GetLoaderConfig()->getReenterAdTime(), 3);  // none started: the defaults
+  document =
+      R"({"configs": [{"userLabel": "UserA", "ReenterAdTime": 7}, {"userLabel": "UserB", "ReenterAdTime": 7}]})";
+  {
+    ConfigManager<HostRecord> hostLoader;
+    hostLoader.Init(*host, Template(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return hostLoader.remoteLoaded(); }));
+    EXPECT_EQ(GameConfigHelper::GetLoaderConfig(), hostLoader.GetConfig());
+    EXPECT_EQ(GameConfigHelper::GetLoaderConfig()->getReenterAdTime(), 7);
+  }
+  EXPECT_EQ(GameConfigHelper::GetLoaderConfig()->getReenterAdTime(), 3);  // a loader gone is forgotten
 }
 
 TEST(ConfigGroup, BeforeAnyLoadTheConfigurationIsAFreshDefaultRecordEachTime) {
