@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "sdk/platform/AndroidPlugins.h"
+#include "sdk/platform/AppUpdatePlugin.h"
 
 namespace VexoGames::Android {
 namespace {
@@ -140,14 +141,15 @@ void RegisterWebViewPlugin(DesktopBridge& bridge, const std::weak_ptr<DesktopBri
                         });
 }
 
-// A desktop build is updated by its package, never from inside the game.
+// No store to ask on a desktop: the check reads the update answer at the address and compares its version
+// with the build's, showing the update prompt (a dialog) for a newer one.
 void RegisterAppUpdatePlugin(DesktopBridge& bridge) {
   using P = JavaAppUpdatePlugin;
   bridge.RegisterInstance(P::kClass, P::GetInstance);
   bridge.RegisterMethod(NativeKey(P::kClass, P::init), [](const NativeCall&) { return NativeValue(); });
   bridge.RegisterMethod(NativeKey(P::kClass, P::checkUpdate), [](const NativeCall& call) -> NativeValue {
-    engine::Debug::Log(
-        fmt::format("Update check skipped: this build is updated by its package ({0})", Arg(call, 0)));
+    if (auto* updates = AppUpdatePlugin::Instance())
+      updates->StartCoroutine(updates->CheckIosUpdate(Arg(call, 0)));
     return {};
   });
 }

@@ -17,8 +17,9 @@ struct DesktopPluginOptions {
 
 // The answers a desktop user expects from the maker's plugin classes and the Android framework calls the
 // SDK makes: identifiers from this machine, the locale from the environment, tips as toasts, the web view as
-// the system browser, the comment and update prompts as dialogs. The analytics vendors' plugins stay
-// missing (their callers log what they would have sent), and so does anything not named here.
+// the system browser, the comment and update prompts as dialogs, the app-update check as AppUpdatePlugin's
+// own check of the address. The analytics vendors' plugins stay missing (their callers log what they would
+// have sent), and so does anything not named here.
 void RegisterDesktopHandlers(const std::shared_ptr<engine::DesktopBridge>& bridge,
                              DesktopPluginOptions options = {});
 

@@ -1,21 +1,28 @@
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/native/DesktopBridge.h"
+#include "engine/net/NetModule.h"
 #include "sdk/platform/AndroidPlugins.h"
+#include "sdk/platform/AppUpdatePlugin.h"
 #include "sdk/platform/DesktopPlugins.h"
 #include "sdk/platform/DeviceUtils.h"
 #include "sdk/platform/GamePlugin.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -222,3 +229,97 @@ TEST_F(DesktopPluginsTest, PluginsTheDesktopHasNotFailAsOnAPhoneWithoutThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The address the update check reads. A base, so that it outlives the engine.
+struct UpdateServer {
+  testing_support::LoopbackServer updates;
+};
+
+class AppUpdateCheckTest : public UpdateServer, public DesktopPluginsTest {
+ protected:
+  AppUpdateCheckTest() {
+    updates.routes().Get("/update", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      targets_.push_back(req.target);
+      res.status = status_;
+      res.set_content(answer_, "application/json");
+    });
+    updates.Start();
+  }
+
+  // Runs one check against the answer and waits until it has come and been read.
+  void Check(int status, std::string answer) {
+    std::size_t before;
+    {
+      std::lock_guard lock(mutex_);
+      status_ = status;
+      answer_ = std::move(answer);
+      before = targets_.size();
+    }
+    AppUpdatePlugin::GetInstance()->CheckUpdate(updates.url("/update?t={0}"));
+    auto* net = engine().GetModule<engine::NetModule>();
+    for (int frame = 0; frame < 600 && (Targets().size() == before || net->runningCount() > 0); ++frame) {
+      net->WaitForActivity(std::chrono::milliseconds(5));
+      StepFrames(1);
+    }
+    StepFrames(3);  // the frame after a failed fetch, and the prompt
+  }
+  std::vector<std::string> Targets() {
+    std::lock_guard lock(mutex_);
+    return targets_;
+  }
+
+  std::mutex mutex_;
+  int status_ = 200;
+  std::string answer_;
+  std::vector<std::string> targets_;
+};
+
+}  // namespace
+
+TEST_F(AppUpdateCheckTest, TheUpdatePromptShowsOnlyForANewerVersionThatIsSwitchedOn) {
+  LogCapture log;
+  const std::string version = engine::Application::version();
+  const auto answer = [](bool on, const std::string& newVersion) {
+    return nlohmann::json{{"updateOn", on},
+                          {"newVersion", newVersion},
+                          {"updateTitle", "Version 9"},
+                          {"updateDesc", "Faster merges"},
+                          {"forceUpdate", true},
+                          {"updateURL", "https://example.invalid/get"}}
+        .dump();
+  };
+  struct Case {
+    const char* name;
+    int status;
+    std::string answer;
+    bool prompt;
+  };
+  const Case cases[] = {
+      {"newer", 200, answer(true, "9.0"), true},
+      {"switched off", 200, answer(false, "9.0"), false},
+      {"the same version", 200, answer(true, version), false},
+      {"older", 200, answer(true, "0.1"), false},
+      {"no version number", 200, answer(true, "nine"), false},
+      {"unreadable", 200, "<html>update</html>", false},
+      {"server error", 503, answer(true, "9.0"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_.clear();
+    Check(c.status, c.answer);
+    ASSERT_EQ(dialogs_.size(), c.prompt ? 1u : 0u);
+    if (c.prompt) {
+      EXPECT_EQ(dialogs_[0].title, "Version 9");
+      EXPECT_EQ(dialogs_[0].message, "Faster merges");
+      EXPECT_EQ(dialogs_[0].buttons, std::vector<std::string>{"Update"});  // forced
+    }
+  }
+  EXPECT_EQ(log.Count("found update: oldVersion:" + version + ", newVersion:9.0"), 1);
+  EXPECT_EQ(log.Count("fetch update url fail:", engine::LogType::Error), 1);
+  // {0} of the address became the time in milliseconds.
+  for (const auto& target : Targets())
+    EXPECT_TRUE(std::regex_match(target, std::regex(R"(/update\?t=[0-9]{13})"))) << target;
+}
