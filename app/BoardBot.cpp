@@ -18,6 +18,7 @@
 #include "game/board/MoveManager.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/GoalPanel.h"
+#include "game/screens/LegoWindow.h"
 #include "game/screens/PropWindow.h"
 #include "game/screens/SettingWindow.h"
 #include "game/screens/SuccessWindow.h"
@@ -62,6 +63,8 @@ bool BoardBot::tap(const engine::Button* button) {
   const glm::vec4 r = rect->ScreenRect();
   if (r.z <= 1.0f || r.w <= 1.0f) return false;  // still popping in
   const glm::vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+  const glm::vec2 s = screen();
+  if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= s.x || centre.y >= s.y) return false;
   engine::Input::QueuePointerDown(centre);
   pendingRelease_ = centre;
   cooldown_ = 3;
@@ -86,12 +89,16 @@ void BoardBot::Update() {
   }
   if (handlePanels()) return;
   if (handleFullBoard(game)) return;
+  if (maybeCancelProp(game)) return;
   if (!game.canMove || !game.current) return;
+  if (maybeVisitCollection()) return;
   if (maybeUseProp(game)) return;
   startAim(game);
 }
 
 bool BoardBot::handlePanels() {
+  if (LegoWindow::IsInstantiated() && active(&LegoWindow::Instance()->gameObject()))
+    return handleCollection();
   if (SettingWindow::IsInstantiated() && active(&SettingWindow::Instance()->gameObject())) {
     SettingWindow& settings = *SettingWindow::Instance();
     // Opened to clear the board: reset first, then close.
@@ -145,7 +152,90 @@ bool BoardBot::maybeUseProp(GameController& game) {
   const auto type = static_cast<PropType>(random_() % 4);
   if (!tap(hud.propButton(type))) return false;
   ++propsTaken_;
+  // Now and then a player takes a special ball back from the tip and gets the prop refunded.
+  cancelNextProp_ = type != PropType::VIBRATE && random_() % 3 == 0;
+  cancelWait_ = 0;
   cooldown_ = 40;  // the special ball rises into the hand
+  return true;
+}
+
+bool BoardBot::maybeCancelProp(GameController& game) {
+  if (!cancelNextProp_ || !GameWindow::IsInstantiated()) return false;
+  GameWindow& hud = *GameWindow::Instance();
+  if (!active(hud.tips.get())) {
+    cancelNextProp_ = false;  // the prop was refused or the tip put away
+    return false;
+  }
+  const Ball* inHand = game.current ? game.current->GetComponent<Ball>() : nullptr;
+  const bool special = inHand && (inHand->state == BallState::FREE || inHand->state == BallState::BOMB ||
+                                  inHand->state == BallState::MAGNET);
+  // The tip shows at once; the special ball rises into the hand a moment later.
+  if (!special || !hud.clickBlocked || !game.lastBall) {
+    if (++cancelWait_ > 90) cancelNextProp_ = false;
+    return cancelNextProp_;
+  }
+  if (!tap(hud.tipsBtn.get())) {
+    if (++cancelWait_ > 90) cancelNextProp_ = false;
+    return cancelNextProp_;
+  }
+  cancelNextProp_ = false;
+  ++cancels_;
+  cooldown_ = 20;  // the special ball vanishes and the hidden ball comes back
+  return true;
+}
+
+bool BoardBot::maybeVisitCollection() {
+  if (launchesSinceCollection_ < 30 || !GameWindow::IsInstantiated()) return false;
+  GameWindow& hud = *GameWindow::Instance();
+  if (hud.clickBlocked) return false;
+  launchesSinceCollection_ = 0;
+  if (random_() % 2 != 0) return false;
+  // A look at the shapes: now and then free gold, an unlock when it can pay, another unlocked shape.
+  collectionPlan_.clear();
+  if (random_() % 3 == 0) collectionPlan_.push_back(CollectionStep::TakeGold);
+  if (random_() % 2 == 0) collectionPlan_.push_back(CollectionStep::Unlock);
+  if (random_() % 2 == 0) collectionPlan_.push_back(CollectionStep::Pick);
+  collectionPlan_.push_back(CollectionStep::Close);
+  if (!tap(hud.legoBtn.get())) return false;
+  ++collectionVisits_;
+  cooldown_ = 20;  // the window pops in
+  return true;
+}
+
+bool BoardBot::handleCollection() {
+  LegoWindow& window = *LegoWindow::Instance();
+  if (collectionPlan_.empty()) collectionPlan_.push_back(CollectionStep::Close);
+  const CollectionStep step = collectionPlan_.front();
+  bool tapped = false;
+  switch (step) {
+    case CollectionStep::TakeGold:
+      tapped = tap(window.addGoldBtn);
+      break;
+    case CollectionStep::Unlock:
+      tapped = tap(window.unlockBtn);
+      break;
+    case CollectionStep::Pick: {
+      std::vector<const Lego*> choices;
+      const GameController* game = GameController::Instance();
+      for (const Lego* lego : window.legos)
+        if (lego && !lego->isLocked && lego->id != game->shapeId) choices.push_back(lego);
+      if (choices.empty()) {
+        tapped = true;  // nothing else to pick
+        break;
+      }
+      tapped = tap(choices[random_() % choices.size()]->prop);
+      break;
+    }
+    case CollectionStep::Close:
+      tapped = tap(window.closeBtn);
+      break;
+  }
+  // A button still popping in is tried again next frame; one that never becomes tappable is given up.
+  if (tapped || (step != CollectionStep::Close && ++collectionWait_ > 60)) {
+    collectionPlan_.erase(collectionPlan_.begin());
+    collectionWait_ = 0;
+  }
+  cooldown_ = tapped ? 10 : 0;
   return true;
 }
 
@@ -233,6 +323,8 @@ void BoardBot::drag(GameController& game) {
   cooldown_ = 2;
   ++launches_;
   ++launchesSinceProp_;
+  ++launchesSinceCollection_;
+  cancelNextProp_ = false;
 }
 
 }  // namespace app

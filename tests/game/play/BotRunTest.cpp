@@ -1,12 +1,18 @@
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "app/BoardBot.h"
 #include "app/Session.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/BallManager.h"
@@ -28,7 +34,35 @@ app::Options botOptions(const std::filesystem::path& dir, double seconds) {
   return o;
 }
 
-TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsAndLogNoError) {
+// Runs `body` in a child process (its own singletons and stored settings, as a separate program run has)
+// and returns what it wrote to the pipe it is given.
+std::string inChild(const std::function<void(int fd)>& body) {
+  engine::PlayerPrefs::Close();
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(fds[0]);
+    body(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return out;
+}
+
+void writeAll(int fd, const std::string& text) {
+  if (write(fd, text.data(), text.size()) < 0) _exit(1);
+}
+
+TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsUseEveryPanelAndLogNoError) {
   testing_support::TempDir dir;
   int errors = 0;
   std::string firstError;
@@ -38,10 +72,17 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsAndLogNoError) {
         if (errors++ == 0) firstError = message;
       });
   nlohmann::json summary;
+  int cancels = 0, visits = 0;
+  std::size_t shapes = 0;
   {
     app::Session session(botOptions(dir.path(), 600.0), std::make_unique<engine::ManualClock>());
     while (!session.Finished()) session.engine().Step(kFrame);
     summary = nlohmann::json::parse(session.SummaryJson());
+    const app::BoardBot* bot = engine::FindObjectOfType<app::BoardBot>();
+    ASSERT_TRUE(bot);
+    cancels = bot->cancels();
+    visits = bot->collectionVisits();
+    shapes = GameController::Instance()->shapeIDs.size();
   }
   engine::Debug::logMessageReceived().Remove(token);
   engine::PlayerPrefs::Close();
@@ -50,10 +91,70 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsAndLogNoError) {
   EXPECT_GE(summary["coins"].get<int>(), 1) << summary.dump();
   EXPECT_GT(summary["propsUsed"].get<int>(), 0) << summary.dump();
   EXPECT_GT(summary["panelsOpened"].get<int>(), 0) << summary.dump();
+  EXPECT_GE(cancels, 1) << "the bot takes a special ball back from the tip";
+  EXPECT_GE(visits, 1) << "the bot opens the collection window";
+  EXPECT_GE(shapes, 2u) << "and unlocks a shape there";
   EXPECT_EQ(errors, 0) << firstError;
 }
 
-// The child plays and reports its stored progress after every frame; it dies by SIGKILL mid-game.
+// Whether log lines are written (and how long writing them takes) must not change the game.
+TEST(BotRun, TheSameSeedPlaysTheSameGameAtEveryLogLevel) {
+  std::vector<std::string> lines;
+  for (const engine::LogLevel level : {engine::LogLevel::Info, engine::LogLevel::Error}) {
+    testing_support::TempDir dir;
+    lines.push_back(inChild([&](int fd) {
+      // Info lines really go to the terminal (here /dev/null), as they do for a player.
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, STDERR_FILENO);
+      app::Options o = botOptions(dir.path(), 90.0);
+      o.logLevel = level;
+      o.logLevelGiven = true;
+      engine::Debug::SetLevel(level);
+      app::Session session(o, std::make_unique<engine::ManualClock>());
+      while (!session.Finished()) session.engine().Step(kFrame);
+      writeAll(fd, session.SummaryJson());
+    }));
+  }
+  ASSERT_FALSE(lines[0].empty());
+  EXPECT_GT(nlohmann::json::parse(lines[0])["merges"].get<int>(), 0) << lines[0];
+  EXPECT_EQ(lines[0], lines[1]);
+}
+
+// The stored progress the game keeps, as one report line.
+const std::vector<std::string> kIntKeys = {"bestScore", "level",      "goldNum", "freeNum",
+                                           "magnetNum", "vibrateNum", "bombNum", "shapeId"};
+
+std::vector<std::string> storedProgress() {
+  std::vector<std::string> values;
+  for (const auto& key : kIntKeys) values.push_back(std::to_string(engine::PlayerPrefs::GetInt(key, 0)));
+  values.push_back(engine::PlayerPrefs::GetString("shapeIDs", "-"));
+  return values;
+}
+
+std::string reportLine(long frame) {
+  std::string line = std::to_string(frame);
+  for (const auto& value : storedProgress()) line += " " + value;
+  return line + "\n";
+}
+
+std::vector<std::string> parseReport(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> values;
+  std::string frame, value;
+  in >> frame;
+  while (in >> value) values.push_back(value);
+  return values;
+}
+
+// A child that plays and reports its stored progress after every frame; with `frames` set it stops there.
+void playAndReport(const std::filesystem::path& dir, int fd, long frames) {
+  app::Session session(botOptions(dir, 1e9), std::make_unique<engine::ManualClock>());
+  for (long frame = 1; frames <= 0 || frame <= frames; ++frame) {
+    session.engine().Step(kFrame);
+    writeAll(fd, reportLine(frame));
+  }
+}
+
 TEST(BotRun, AKilledRunKeepsItsStoredProgressOnRestart) {
   testing_support::TempDir dir;
   engine::PlayerPrefs::Close();
@@ -63,38 +164,61 @@ TEST(BotRun, AKilledRunKeepsItsStoredProgressOnRestart) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    app::Session session(botOptions(dir.path(), 1e9), std::make_unique<engine::ManualClock>());
-    for (;;) {
-      session.engine().Step(kFrame);
-      const GameController& g = *GameController::Instance();
-      const std::string line = std::to_string(g.bestScore) + " " + std::to_string(g.level) + "\n";
-      if (write(fds[1], line.data(), line.size()) < 0) _exit(1);
-    }
+    playAndReport(dir.path(), fds[1], 0);
+    _exit(0);
   }
   close(fds[1]);
-  // Let it play some 4 minutes of game time, then kill it between two reports.
+  // Let it play some 4 minutes of game time, then kill it wherever it is in its frame.
   FILE* in = fdopen(fds[0], "r");
-  int best = 0, level = 0, lines = 0;
-  while (lines < 60 * 240 && std::fscanf(in, "%d %d", &best, &level) == 2) ++lines;
+  std::string last;
+  char buffer[512];
+  for (int lines = 0; lines < 60 * 240 && std::fgets(buffer, sizeof buffer, in); ++lines) last = buffer;
   kill(child, SIGKILL);
-  int b = 0, l = 0;
-  while (std::fscanf(in, "%d %d", &b, &l) == 2) best = b, level = l;
+  while (std::fgets(buffer, sizeof buffer, in)) last = buffer;
   std::fclose(in);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_GT(best, 0);
+  const long frame = std::stol(last);
 
+  // The frame it died in: the same seed in a fresh directory plays the same game, so a twin shows what the
+  // killed run was storing (and that its reports up to there agree).
+  testing_support::TempDir twinDir;
+  std::istringstream twin(inChild([&](int fd) { playAndReport(twinDir.path(), fd, frame + 1); }));
+  std::string twinLast, twinNext;
+  for (std::string line; std::getline(twin, line);) {
+    twinLast = twinNext;
+    twinNext = line;
+  }
+  ASSERT_EQ(twinLast + "\n", last) << "the twin plays the same game";
+  const std::vector<std::string> before = parseReport(last), during = parseReport(twinNext);
+
+  // What the file holds after the kill: every key as reported, or as written in the frame the kill cut.
+  engine::Application::SetPersistentDataPath(dir.path());
+  const std::vector<std::string> stored = storedProgress();
+  engine::PlayerPrefs::Close();
+  ASSERT_EQ(stored.size(), before.size());
+  ASSERT_NE(before[0], "0") << "a best score was stored";
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const std::string key = i < kIntKeys.size() ? kIntKeys[i] : "shapeIDs";
+    EXPECT_TRUE(stored[i] == before[i] || stored[i] == during[i])
+        << key << ": stored " << stored[i] << ", reported " << before[i] << ", next frame " << during[i];
+  }
+
+  // A restart loads exactly what was stored.
   app::Options again = botOptions(dir.path(), 2.5);
   again.bot = false;
   app::Session session(again, std::make_unique<engine::ManualClock>());
   while (!session.Finished()) session.engine().Step(kFrame);
   const GameController& g = *GameController::Instance();
-  // At most the merge in flight is lost; nothing stored earlier is.
-  EXPECT_GE(g.bestScore, best);
-  EXPECT_LE(g.bestScore, best + 30);
-  EXPECT_GE(g.level, level);
-  EXPECT_LE(g.level, level + 1);
+  const std::vector<int> loaded = {g.bestScore, g.level,      g.goldNum, g.freeNum,
+                                   g.magnetNum, g.vibrateNum, g.bombNum, g.shapeId};
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    EXPECT_EQ(std::to_string(loaded[i]), stored[i]) << kIntKeys[i];
+  std::string ids;
+  for (std::size_t i = 0; i < g.shapeIDs.size(); ++i) ids += (i ? "|" : "") + std::to_string(g.shapeIDs[i]);
+  EXPECT_EQ(ids, stored.back()) << "unlocked shapes";
+  EXPECT_EQ(storedProgress(), stored) << "the restart itself changes nothing stored";
   EXPECT_EQ(BallManager::Instance()->liveCount(), 0u) << "the board starts empty";
   EXPECT_TRUE(g.current) << "with a ball in hand";
   engine::PlayerPrefs::Close();
