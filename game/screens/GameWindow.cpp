@@ -1,5 +1,6 @@
 #include "game/screens/GameWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/tween/Tween.h"
@@ -30,6 +31,14 @@ void GameWindow::Start() {
   bind(vibrateBtn, &GameWindow::vibrateBtnClick);
   bind(bombBtn, &GameWindow::bombBtnClick);
   bind(tipsBtn, &GameWindow::reducePropBall);
+  // Tips run from a two-character name to a sentence of the prop window: the label wraps and shrinks to
+  // stay inside its box rather than running under the icon and the cancel button.
+  if (tipsText) {
+    tipsText->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    tipsText->resizeTextForBestFit = true;
+    tipsText->resizeTextMaxSize = tipsText->fontSize;
+    tipsText->resizeTextMinSize = std::max(10, tipsText->fontSize / 2);
+  }
   if (GameController* game = theGame()) {
     refreshDataToken_ = game->refreshData.Add([this] { refreshData(); });
     refreshScoreToken_ = game->refreshScore.Add([this] { refreshScore(); });

@@ -26,8 +26,10 @@ int shapeCount() {
 void storeShapes(const GameController& game) {
   engine::PlayerPrefs::SetInt("shapeId", game.shapeId);
   std::string text;
-  for (std::size_t i = 0; i < game.shapeIDs.size(); ++i)
-    text += (i ? "|" : "") + std::to_string(game.shapeIDs[i]);
+  for (std::size_t i = 0; i < game.shapeIDs.size(); ++i) {
+    if (i) text += '|';
+    text += std::to_string(game.shapeIDs[i]);
+  }
   engine::PlayerPrefs::SetString("shapeIDs", text);
 }
 

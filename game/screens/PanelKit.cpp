@@ -11,11 +11,14 @@
 namespace PanelKit {
 namespace {
 
-// Sprites are drawn at twice the resolution they cover, so corners stay smooth on dense screens.
-constexpr float kSpriteScale = 2.0f;
-constexpr int kShadowBlur = 20;
 int opened = 0;
 bool building = false;
+
+std::size_t codePoints(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
 // Matches the width of a portrait screen and the height of a landscape one, so a panel always fits.
 class ScreenFit : public engine::Component {
@@ -52,7 +55,7 @@ engine::GameObject& PanelCanvas() {
   canvas.sortingOrder = 10;  // over the heads-up display
   auto& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {720.0f, 1280.0f};
+  scaler.referenceResolution = kReferenceResolution;
   root.AddComponent<ScreenFit>().LateUpdate();
   root.AddComponent<engine::GraphicRaycaster>();
   return root;
@@ -92,7 +95,7 @@ engine::GameObject& Card(std::string name, engine::Transform* parent, glm::vec2 
   shadowImage.pixelsPerUnitMultiplier = kSpriteScale;
   shadowImage.color = kShadow;
   shadowImage.raycastTarget = false;
-  RoundedImage(Stretched("Background", &holder.transform()), kCard);
+  RoundedImage(Stretched("Background", &holder.transform()), kPanel);
   return holder;
 }
 
@@ -118,8 +121,14 @@ engine::Button& MakeButton(engine::Transform* parent, std::string name, std::str
   const bool primary = kind == ButtonKind::Primary;
   engine::Graphic& target =
       RoundedImage(object, primary ? kPrimary : kSecondary, std::min(size.y * 0.5f, 44.0f));
-  Label(&object.transform(), "Text", std::move(label), 32, primary ? engine::Colors::white : kSecondaryText,
-        size - glm::vec2(16.0f, 8.0f), {}, primary);
+  // A lone symbol (the close ×) is a picture more than a word: as large as the button lets it be, in ink.
+  if (codePoints(label) == 1) {
+    Label(&object.transform(), "Text", std::move(label), static_cast<int>(size.y * 0.7f),
+          primary ? engine::Colors::white : kTitle, size, {}, true);
+  } else {
+    Label(&object.transform(), "Text", std::move(label), 32, primary ? engine::Colors::white : kSecondaryText,
+          size - glm::vec2(16.0f, 8.0f), {}, primary);
+  }
   auto& button = object.AddComponent<engine::Button>();
   button.SetTargetGraphic(&target);
   return button;

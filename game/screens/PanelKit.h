@@ -9,21 +9,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PanelPalette.h"
 #include "engine/ui/RectTransform.h"
 
-// The look of the game's panels, in canvas units of a 720 × 1280 portrait phone: warm white rounded cards
-// with a soft shadow over a dimmed board, dark titles, one saturated primary button.
+// The game's panels, in canvas units of a 720 × 1280 portrait phone, in the panel look it shares with the
+// SDK's windows (engine/ui/PanelPalette.h): rounded cards with a soft shadow over a dimmed board.
 namespace PanelKit {
 
-inline const engine::Color kCard = engine::ColorFromHex(0xFFFCF6);
-inline const engine::Color kTitle = engine::ColorFromHex(0x2E3650);
-inline const engine::Color kBody = engine::ColorFromHex(0x535B6E);
-inline const engine::Color kPrimary = engine::ColorFromHex(0xFF8A3D);
-inline const engine::Color kSecondary = engine::ColorFromHex(0xEDEFF3);
-inline const engine::Color kSecondaryText = engine::ColorFromHex(0x767D8F);
-inline const engine::Color kShadow{0.05f, 0.06f, 0.12f, 0.38f};
+using namespace engine::panel;  // the shared table: kTitle, kPrimary, kShadow …
 inline const engine::Color kDim{0.03f, 0.05f, 0.12f, 0.5f};
-inline constexpr float kCornerRadius = 28.0f;
 inline constexpr float kPopSeconds = 0.25f;
 
 // An interface object under parent with a rectangle centred in the parent's.

@@ -8,14 +8,6 @@
 #include "sdk/uiframework/RedPacketCanvasFix.h"
 
 namespace vexo::uiframework::style {
-namespace {
-
-// Sprites are drawn at twice the resolution they cover, so corners stay smooth on dense screens.
-constexpr float kSpriteScale = 2.0f;
-constexpr int kShadowBlur = 20;
-
-}  // namespace
-
 engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
   engine::GameObject& object = engine::GameObject::Create(std::move(name));
   auto& rect = object.AddComponent<engine::RectTransform>();

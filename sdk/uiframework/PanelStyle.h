@@ -10,22 +10,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PanelPalette.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vexo::uiframework::style {
 
-// The framework's look, in canvas units of a 720 × 1280 portrait phone: warm white rounded panels with a soft
-// shadow, dark titles, one saturated primary button. Landscape screens scale by height (RedPacketCanvasFix).
-inline constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
-inline const engine::Color kPanel = engine::ColorFromHex(0xFFFCF6);
-inline const engine::Color kTitle = engine::ColorFromHex(0x2E3650);
-inline const engine::Color kBody = engine::ColorFromHex(0x535B6E);
-inline const engine::Color kPrimary = engine::ColorFromHex(0xFF8A3D);
-inline const engine::Color kSecondary = engine::ColorFromHex(0xEDEFF3);
-inline const engine::Color kSecondaryText = engine::ColorFromHex(0x767D8F);
+// The framework's look is the panel table the game shares (engine/ui/PanelPalette.h), in canvas units of a
+// 720 × 1280 portrait phone. Landscape screens scale by height (RedPacketCanvasFix).
+using namespace engine::panel;  // the shared table: kTitle, kPrimary, kShadow …
 inline const engine::Color kLink = engine::ColorFromHex(0x2F86EB);
-inline const engine::Color kShadow{0.05f, 0.06f, 0.12f, 0.38f};
-inline constexpr float kCornerRadius = 28.0f;
 
 // An interface object under parent (local pose kept), with a rectangle centred in the parent's.
 engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size = {100.0f, 100.0f},
