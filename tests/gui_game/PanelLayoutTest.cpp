@@ -1,0 +1,117 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scene/MainScene.h"
+#include "tests/gui/GuiFixture.h"
+#include "tools/panelshots/PanelTour.h"
+
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+void PrintTo(const ScreenSize& s, std::ostream* out) {
+  *out << s.width << "x" << s.height;
+}
+
+// How far a text runs out of its box (canvas units, 0 when it fits): laid out as it is drawn, but with
+// nothing dropped, so a line the box cuts off counts too.
+float Overrun(const engine::Text& text) {
+  const glm::vec2 box = text.GetComponent<engine::RectTransform>()->size();
+  engine::TextLayoutSettings s;
+  s.font = text.resolvedFont();
+  s.fontSize = text.fontSize;
+  s.style = text.fontStyle;
+  s.lineSpacing = text.lineSpacing;
+  s.boxSize = box;
+  s.wrap = text.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
+  s.truncate = false;
+  s.bestFit = text.resizeTextForBestFit;
+  s.minSize = text.resizeTextMinSize;
+  s.maxSize = text.resizeTextMaxSize;
+  const glm::vec2 size = engine::LayoutText(text.text, s).size;
+  return std::max({0.0f, size.x - box.x, size.y - box.y});
+}
+
+// The interface of the frame the tour hands over: every shown text has its glyphs and stays in its box,
+// every shown button lies on the screen.
+std::vector<std::string> Problems(const std::string& shot) {
+  std::vector<std::string> problems;
+  engine::Canvas::ForceUpdateCanvases();
+  auto& engine = engine::Engine::Current();
+  for (const engine::Text* text : engine.FindObjectsOfType<engine::Text>()) {
+    if (text->text.empty() || !text->GetComponent<engine::RectTransform>()) continue;
+    const std::string where = fmt::format("{0}: '{1}' ({2})", shot, text->text, text->gameObject().name());
+    for (const char32_t c : engine::DecodeUtf8(text->text))
+      if (c != U' ' && !text->resolvedFont()->HasCharacter(c))
+        problems.push_back(fmt::format("{0} has no glyph for U+{1:04X}", where, static_cast<unsigned>(c)));
+    if (const float over = Overrun(*text); over > 1.0f)
+      problems.push_back(fmt::format("{0} runs {1:.0f} units out of its box", where, over));
+  }
+  const float w = static_cast<float>(engine::Screen::width()),
+              h = static_cast<float>(engine::Screen::height());
+  for (const engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
+    const auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect || rect->gameObject().transform().lossyScale().x < 0.5f) continue;  // not popped in yet
+    const glm::vec4 r = rect->ScreenRect();
+    if (r.x < -1.0f || r.y < -1.0f || r.x + r.z > w + 1.0f || r.y + r.w > h + 1.0f)
+      problems.push_back(
+          fmt::format("{0}: the button {1} reaches off the screen ({2:.0f}, {3:.0f}, {4:.0f} × {5:.0f})",
+                      shot, button->gameObject().name(), r.x, r.y, r.z, r.w));
+  }
+  return problems;
+}
+
+// The Main scene drawn by the real renderer, toured panel by panel as ballmerge-panelshots does.
+class PanelLayout : public gui_testing::GuiFixture, public testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    if (IsSkipped()) return;
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+  }
+  void TearDown() override {
+    engine::Screen::SetSize(1280, 720);
+    GuiFixture::TearDown();
+  }
+};
+
+TEST_P(PanelLayout, EveryPanelOpensFromItsButtonWithItsTextsInTheirBoxesAndItsButtonsOnTheScreen) {
+  engine::PlayerPrefs::SetInt("goldNum", 1280);
+  engine::PlayerPrefs::SetInt("freeNum", 2);
+  MainScene::Build();
+  std::vector<std::string> taken, problems;
+  panelshots::PanelTour tour([this](int frames) { StepFrames(frames); },
+                             [&](const panelshots::Shot& shot) {
+                               taken.push_back(shot.name);
+                               for (std::string& p : Problems(shot.name)) problems.push_back(std::move(p));
+                               return true;
+                             });
+  const std::vector<std::string> failures = tour.Run();
+  EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
+  std::vector<std::string> all;
+  for (const panelshots::Shot& shot : panelshots::PanelTour::Shots()) all.push_back(shot.name);
+  EXPECT_EQ(taken, all);
+  EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, PanelLayout,
+                         testing::Values(ScreenSize{720, 1280}, ScreenSize{1280, 720}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                           return fmt::format("{0}x{1}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
