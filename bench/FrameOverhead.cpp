@@ -1,9 +1,6 @@
 // The engine's per-frame cost around component updates: one headless frame over 1,000 components whose Update
 // is empty, against a plain loop of 1,000 virtual calls, measured in the same run.
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -50,43 +47,14 @@ void BM_VirtualCalls(benchmark::State& state) {
   }
 }
 
-// Other processes on the machine only ever add time, so the best repetition is the steadiest figure; the
-// median is printed beside it.
 BENCHMARK(BM_EngineFrame)->Repetitions(9)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VirtualCalls)->Repetitions(9)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
-
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Iteration && (best[name] == 0 || t < best[name])) best[name] = t;
-      if (run.aggregate_name == "median") median[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> best, median;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (auto* figures : {&reporter.best, &reporter.median}) {
-    const double frame = (*figures)["BM_EngineFrame"];
-    const double loop = (*figures)["BM_VirtualCalls"];
-    if (frame > 0 && loop > 0)
-      std::printf(
-          "1,000 empty updates (%s): engine frame %.2f us, plain virtual loop %.2f us, ratio %.2fx (target "
-          "<= 3x)\n",
-          figures == &reporter.best ? "best of 9" : "median", frame, loop, frame / loop);
-  }
-  if (reporter.best["BM_EngineFrame"] > 0)
-    bench::PrintFigure("frame over 1,000 empty updates vs plain virtual loop (best of 9)",
-                       reporter.best["BM_EngineFrame"], reporter.best["BM_VirtualCalls"], "us", "<=3");
-  return 0;
+  return bench::RunBestOfNine(
+      argc, argv,
+      {"1,000 empty updates", "BM_EngineFrame", "engine frame", "BM_VirtualCalls", "plain virtual loop", "3",
+       "frame over 1,000 empty updates vs plain virtual loop (best of 9)"});
 }

@@ -4,9 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -119,44 +117,15 @@ void BM_AppendRecordLine(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
-// Other processes on the machine only ever add time, so the best repetition is the steadiest figure; the
-// median is printed beside it.
 BENCHMARK(BM_TrackEvent)->Repetitions(9)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendRecordLine)->Repetitions(9)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
-
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Iteration && (best[name] == 0 || t < best[name])) best[name] = t;
-      if (run.aggregate_name == "median") median[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> best, median;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (auto* figures : {&reporter.best, &reporter.median}) {
-    const double ours = (*figures)["BM_TrackEvent"];
-    const double append = (*figures)["BM_AppendRecordLine"];
-    if (ours > 0 && append > 0)
-      std::printf(
-          "one event (%s): trackEvent through every tracker %.2f us, open-append-close of its record line "
-          "%.2f us, "
-          "ratio %.2fx (target <= 2x)\n",
-          figures == &reporter.best ? "best of 9" : "median", ours, append, ours / append);
-  }
-  if (reporter.best["BM_TrackEvent"] > 0)
-    bench::PrintFigure("trackEvent through every tracker vs open-append-close of its record line (best of 9)",
-                       reporter.best["BM_TrackEvent"], reporter.best["BM_AppendRecordLine"], "us", "<=2");
-  return 0;
+  return bench::RunBestOfNine(
+      argc, argv,
+      {"one event", "BM_TrackEvent", "trackEvent through every tracker", "BM_AppendRecordLine",
+       "open-append-close of its record line", "2",
+       "trackEvent through every tracker vs open-append-close of its record line (best of 9)"});
 }
