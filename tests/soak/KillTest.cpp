@@ -116,8 +116,9 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
   const fs::path data = work.path() / "data";
   fs::create_directories(data);
   ServerProcess server(work.path(), work.path() / "requests.jsonl");
-  // Batches every 5 s of game time, so kills meet requests in flight and queue files being moved.
-  ASSERT_TRUE(server.Start({"--interval", "5", "--seed", std::to_string(seed)}));
+  // Batches every 5 s of game time, half the answers held back half a second: kills meet batches in flight.
+  ASSERT_TRUE(server.Start(
+      {"--interval", "5", "--stall", "0.5", "--stall-rate", "0.5", "--seed", std::to_string(seed)}));
 
   std::vector<std::string> logs;
   std::set<std::string> queued;  // every event seen in a queue file or logged as queued
@@ -192,13 +193,15 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
     for (auto& e : EventsInFile(data / file, &unreadableAtEnd)) pending.insert(std::move(e));
   const auto records = ServerRecords(server.log());
   const auto delivered = Delivered(records);
-  std::size_t lost = 0, arrived = 0, duplicates = 0;
+  std::size_t lost = 0, arrived = 0, duplicates = 0, waiting = 0;
   for (const auto& e : queued) {
     const auto it = delivered.find(e);
     if (it != delivered.end()) {
       ++arrived;
       duplicates += it->second - 1;
-    } else if (!pending.count(e) && ++lost <= 10) {
+    } else if (pending.count(e)) {
+      ++waiting;
+    } else if (++lost <= 10) {
       ADD_FAILURE() << "never arrived: " << e;
     }
   }
@@ -215,8 +218,9 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
             << " (skipped on restart: " << skippedOnRestart << ")\n"
             << "  error lines after restarts         " << errors << "\n"
             << "  events queued                      " << queued.size() << "\n"
-            << "  events arrived                     " << arrived << " (" << duplicates << " twice or more)\n"
-            << "  events still queued at the end     " << pending.size() << "\n"
+            << "  events arrived                     " << arrived << " (" << duplicates
+            << " extra copies: batches sent again)\n"
+            << "  events not sent yet, still queued  " << waiting << "\n"
             << "  events lost                        " << lost << "\n"
             << "  logins, batches                    " << CountKind(records, "login") << ", "
             << CountKind(records, "batch") << "\n"
