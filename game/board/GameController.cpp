@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
+#include "game/board/BoardRandom.h"
 #include "game/board/EffectController.h"
 #include "game/board/Magnetic.h"
 #include "game/board/NumManager.h"
@@ -64,6 +65,7 @@ std::vector<int> parseIds(const std::string& text) {
 }  // namespace
 
 void GameController::Start() {
+  BoardRandom::Seed(engine::Random::generator()());
   StartGame();
 }
 
@@ -118,7 +120,7 @@ void GameController::init() {
 }
 
 int GameController::getNumIndex() {
-  return engine::Random::Range(0, 4);
+  return BoardRandom::Range(0, 4);
 }
 
 engine::Routine GameController::generateBirth(float delay) {

@@ -1,8 +1,8 @@
 #include "game/board/ShakeCamera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "game/board/BoardRandom.h"
 
 void ShakeCamera::shakeScreen() {
   engine::Camera* camera = engine::Camera::main();
@@ -21,7 +21,7 @@ void ShakeCamera::Update() {
     m_BisOnShake = false;
     return;
   }
-  m_IyshakeLength = engine::Random::Range(-2, 4);
+  m_IyshakeLength = BoardRandom::Range(-2, 4);
   if (m_IyshakeLength == 0 || !m_TCamera) return;
   m_TCamera->SetPosition(m_OldPos + glm::vec3(0.0f, 0.05f * static_cast<float>(m_IyshakeLength), 0.0f));
 }

@@ -14,6 +14,7 @@
 #include "app/Session.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
@@ -97,27 +98,37 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsUseEveryPanelAndLogNoError) {
   EXPECT_EQ(errors, 0) << firstError;
 }
 
+// A seeded 90 s bot game in a child process: its summary line. `sdkDraws`: the SDK draws from the engine's
+// generator now and then, as a configuration answer or an ad's mediation does when the network chooses.
+std::string seededGame(engine::LogLevel level, bool sdkDraws) {
+  testing_support::TempDir dir;
+  return inChild([&](int fd) {
+    // Info lines really go to the terminal (here /dev/null), as they do for a player.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    app::Options o = botOptions(dir.path(), 90.0);
+    o.logLevel = level;
+    o.logLevelGiven = true;
+    engine::Debug::SetLevel(level);
+    app::Session session(o, std::make_unique<engine::ManualClock>());
+    while (!session.Finished()) {
+      session.engine().Step(kFrame);
+      if (sdkDraws && session.engine().time().frameCount % 700 == 0) engine::Random::Range(0, 100);
+    }
+    writeAll(fd, session.SummaryJson());
+  });
+}
+
 // Whether log lines are written (and how long writing them takes) must not change the game.
 TEST(BotRun, TheSameSeedPlaysTheSameGameAtEveryLogLevel) {
-  std::vector<std::string> lines;
-  for (const engine::LogLevel level : {engine::LogLevel::Info, engine::LogLevel::Error}) {
-    testing_support::TempDir dir;
-    lines.push_back(inChild([&](int fd) {
-      // Info lines really go to the terminal (here /dev/null), as they do for a player.
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, STDERR_FILENO);
-      app::Options o = botOptions(dir.path(), 90.0);
-      o.logLevel = level;
-      o.logLevelGiven = true;
-      engine::Debug::SetLevel(level);
-      app::Session session(o, std::make_unique<engine::ManualClock>());
-      while (!session.Finished()) session.engine().Step(kFrame);
-      writeAll(fd, session.SummaryJson());
-    }));
-  }
-  ASSERT_FALSE(lines[0].empty());
-  EXPECT_GT(nlohmann::json::parse(lines[0])["merges"].get<int>(), 0) << lines[0];
-  EXPECT_EQ(lines[0], lines[1]);
+  const std::string info = seededGame(engine::LogLevel::Info, false);
+  ASSERT_FALSE(info.empty());
+  EXPECT_GT(nlohmann::json::parse(info)["merges"].get<int>(), 0) << info;
+  EXPECT_EQ(info, seededGame(engine::LogLevel::Error, false));
+}
+
+TEST(BotRun, TheSdkDrawingRandomNumbersAtOddMomentsLeavesTheGameAlone) {
+  EXPECT_EQ(seededGame(engine::LogLevel::Warning, false), seededGame(engine::LogLevel::Warning, true));
 }
 
 // The stored progress the game keeps, as one report line.
