@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ struct Reached {
 
 // The child: the same run as the binary's --headless, writing its progress whenever a frame changed it.
 [[noreturn]] void PlayUntilKilled(const std::vector<std::string>& args, const fs::path& err, int out) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || ::dup2(fd, 2) < 0) _exit(3);
   const auto parsed = app::ParseCommandLine({args.begin() + 1, args.end()});
