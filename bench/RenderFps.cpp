@@ -3,9 +3,11 @@
 // projector, lit, soft shadows), the sky, the aiming line and the HUD, stepped through the whole frame loop,
 // with the pile at rest and with the board turning as while the player aims; against a minimal program in
 // the same run and window that draws the same 200 spheres instanced with one lit shader into the same
-// multisampled target and shows it.
+// multisampled target and shows it. The engine draws the smaller balls with coarser copies of the sphere
+// (Mesh::lowDetail: the same outline to a third of a pixel), the minimal program always the full one.
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +41,14 @@
 namespace {
 
 using namespace engine;
+
+// CPU time of the whole process (the rasteriser's threads too), which a loaded machine inflates far less than
+// the wall clock.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 constexpr int kWidth = 1280, kHeight = 720, kSamples = 4, kBalls = 200;
 backend::Window* window = nullptr;
@@ -188,16 +198,19 @@ void EngineFrame(benchmark::State& state, bool turning) {
   Transform& board = BuildScene(keep);
   engine.StepFrames(3);  // uploads and the first glyphs
   glFinish();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     if (turning) board.Rotate({0, 1, 0}, 0.5f, Space::World);
     engine.Step(1.0 / 60.0);
     window->Present();
     glFinish();
   }
+  state.counters["cpuMsAll"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
   auto* module = engine.GetModule<RenderModule>();
   const auto* gl = static_cast<backend::GLRenderer*>(module->backend());
   state.counters["draws"] = gl->stats().drawCalls;
   state.counters["shadowMaps"] = gl->stats().shadowMapRenders;
+  state.counters["lowDetail"] = gl->stats().lowDetailDraws;
   module->SetBackend(nullptr);
 }
 
@@ -293,6 +306,7 @@ void main() {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   const auto count = static_cast<GLsizei>(mesh->triangles().size());
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa);
     glViewport(0, 0, kWidth, kHeight);
@@ -308,6 +322,7 @@ void main() {
     window->Present();
     glFinish();
   }
+  state.counters["cpuMsAll"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &msaa);
   glDeleteFramebuffers(1, &resolve);

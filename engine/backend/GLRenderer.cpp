@@ -1,6 +1,7 @@
 #include "engine/backend/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -167,6 +168,7 @@ struct GLRenderer::Impl {
   bool shadowsThisFrame = false;
   std::vector<float> shadowSignature;  // what the shadow map shows: the light's matrix, the casters' poses
   std::vector<std::pair<const Mesh*, std::uint64_t>> shadowShapes;  // and their meshes
+  std::vector<const Mesh*> drawn;  // per draw of the camera being drawn: the mesh or its coarser copy
   Stats* stats = nullptr;
 
   ~Impl() {
@@ -603,7 +605,8 @@ struct GLRenderer::Impl {
                  bool shadowProxies) {
     auto meshOf = [&](int i) {
       const Mesh* m = f.meshes[static_cast<std::size_t>(i)].mesh;
-      return shadowProxies && m->shadowMesh() ? m->shadowMesh().get() : m;
+      if (!shadowProxies) return drawn[static_cast<std::size_t>(i)];  // the very mesh the camera pass draws
+      return m->shadowMesh() ? m->shadowMesh().get() : m;
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return meshOf(a) < meshOf(b); });
     instanceData.clear();
@@ -657,6 +660,26 @@ struct GLRenderer::Impl {
     glDepthMask(GL_TRUE);
   }
 
+  // The mesh drawn for a draw seen by the camera: its coarsest copy that is still meant for its size there.
+  const Mesh* DetailFor(const MeshDraw& d, const CameraView& cam) const {
+    const Mesh* mesh = d.mesh;
+    if (!settings.levelOfDetail || !mesh->lowDetail().mesh) return mesh;
+    const glm::mat3 m(d.model);
+    const glm::vec3 e = mesh->bounds().extents;
+    const float radius =
+        std::max({e.x, e.y, e.z}) *
+        std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+    float pixels = radius * std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(cam.viewport.w);
+    if (!cam.orthographic) {
+      const float depth = glm::dot(d.bounds.center - cam.position, cam.forward);
+      if (depth <= radius) return mesh;
+      pixels /= depth;
+    }
+    while (mesh->lowDetail().mesh && pixels < mesh->lowDetail().belowPixels)
+      mesh = mesh->lowDetail().mesh.get();
+    return mesh;
+  }
+
   void DrawCamera(const RenderFrame& f, const CameraView& cam) {
     const glm::ivec4 vp = cam.viewport;
     glViewport(vp.x, vp.y, vp.z, vp.w);
@@ -681,9 +704,12 @@ struct GLRenderer::Impl {
     const Frustum frustum(viewProj);
     std::vector<int> opaque, blended;
     std::vector<bool> visible(f.meshes.size(), false);
+    drawn.assign(f.meshes.size(), nullptr);
     for (std::size_t i = 0; i < f.meshes.size(); ++i) {
       const MeshDraw& d = f.meshes[i];
       if (!(cam.cullingMask & (1 << d.layer)) || !frustum.Visible(d.bounds)) continue;
+      drawn[i] = DetailFor(d, cam);
+      stats->lowDetailDraws += drawn[i] != d.mesh;
       visible[i] = true;
       (d.material->renderQueue() < kOpaqueQueueLimit ? opaque : blended).push_back(static_cast<int>(i));
     }
@@ -700,7 +726,7 @@ struct GLRenderer::Impl {
       const MeshDraw& d = f.meshes[static_cast<std::size_t>(i)];
       keys[static_cast<std::size_t>(i)] = {d.material->renderQueue(),
                                            static_cast<int>(d.material->shader()->program()),
-                                           d.mesh,
+                                           drawn[static_cast<std::size_t>(i)],
                                            d.material,
                                            DecalLook(d.decal),
                                            d.receiveShadows};
@@ -744,7 +770,7 @@ struct GLRenderer::Impl {
         p.Set("uDecal", camMatrix ? dd.material->GetMatrix(Material::kTwo) : dd.decalMatrix);
         SetDecal(p, dd.material);
         SetLight(p, f);
-        GpuMesh& g = MeshFor(*r.mesh);
+        GpuMesh& g = MeshFor(*drawn[static_cast<std::size_t>(dd.receiver)]);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats->drawCalls;
@@ -804,7 +830,8 @@ struct GLRenderer::Impl {
     auto same = [&](int a, int b) {
       const MeshDraw& x = f.meshes[static_cast<std::size_t>(a)];
       const MeshDraw& y = f.meshes[static_cast<std::size_t>(b)];
-      return x.mesh == y.mesh && x.material == y.material && DecalLook(x.decal) == DecalLook(y.decal) &&
+      return drawn[static_cast<std::size_t>(a)] == drawn[static_cast<std::size_t>(b)] &&
+             x.material == y.material && DecalLook(x.decal) == DecalLook(y.decal) &&
              x.receiveShadows == y.receiveShadows;
     };
     // Split the sorted draws into groups of the same look.
@@ -880,7 +907,7 @@ struct GLRenderer::Impl {
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
       }
-      GpuMesh& gm = MeshFor(*d.mesh);
+      GpuMesh& gm = MeshFor(*drawn[static_cast<std::size_t>(g.draw)]);
       glBindVertexArray(gm.vao);
       BindInstances(g.first);
       glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,

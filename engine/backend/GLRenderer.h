@@ -25,12 +25,14 @@ class GLRenderer : public RenderBackend {
     bool shadows = true;
     int shadowMapSize = 1024;
     bool depthPrepass = false;  // opaque depth first, so each pixel is lit once (pays when much overlaps)
+    bool levelOfDetail = true;  // small meshes drawn with their coarser copies (Mesh::lowDetail)
   };
   struct Stats {
     int drawCalls = 0;
     int instances = 0;
     int shadowCasters = 0;
     int shadowMapRenders = 0;  // 0 when nothing that casts moved since the last frame
+    int lowDetailDraws = 0;    // meshes drawn with a coarser copy of theirs
   };
 
   // Null (and an error in the log) when the shaders do not compile. With a window the frame is copied to

@@ -17,8 +17,15 @@ layout(location = 8) in mat4 iDecal;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 #ifdef LIT
-out vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
 out vec3 vNormal;
+out vec3 vHalf;     // between the light and the eye, renormalised per pixel
+out vec3 vAmbient;  // the hemisphere fill, linear
+out float vRim;     // the sky's rim light at grazing angles
 #endif
 #ifdef MAIN_TEX
 out vec2 vUV;
@@ -37,10 +44,18 @@ out vec4 vShadow;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
 #ifdef LIT
-  vWorld = world.xyz;
   // The cofactor matrix carries normals like the inverse transpose (up to scale), for a fraction of the cost.
   mat3 m = mat3(iModel);
-  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+  vNormal = n;
+  // What changes slowly over a surface is lit per vertex: a small ball's pixels are shaded several times
+  // over on a software rasteriser (it shades blocks of pixels per triangle), its vertices once.
+  vec3 v = normalize(uCameraPos - world.xyz);
+  vHalf = normalize(v - uLightDir);
+  vAmbient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
+  float r = 1.0 - max(dot(n, v), 0.0);
+  r *= r;
+  vRim = r * r * 0.12;
 #endif
 #ifdef MAIN_TEX
   vUV = aUV;
@@ -51,7 +66,7 @@ void main() {
 #ifdef DECAL
   vDecal = iDecal * world;
   vec3 decalDir = normalize(vec3(iDecal[0][2], iDecal[1][2], iDecal[2][2]));
-  float facing = clamp(dot(normalize(vNormal), -decalDir) * 4.0 - 0.2, 0.0, 1.0);
+  float facing = clamp(dot(vNormal, -decalDir) * 4.0 - 0.2, 0.0, 1.0);
   vDecalFade = textureLod(uFalloffTex, vec2(clamp(vDecal.z, 0.0, 1.0), 0.5), 0.0).a * facing;
 #endif
 #ifdef SHADOWS
@@ -64,8 +79,10 @@ void main() {
 // Compiled once per combination of MAIN_TEX, VERTEX_COLOR, DECAL and SHADOWS (with LIT), so a pixel pays only
 // for what its draw uses. Light and ambient colours arrive already linear.
 const char* const kStandardFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vHalf;
+in vec3 vAmbient;
+in float vRim;
 #ifdef MAIN_TEX
 in vec2 vUV;
 #endif
@@ -90,9 +107,6 @@ uniform vec4 uDecalColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
@@ -133,18 +147,14 @@ void main() {
   float inside = step(p.z, 1.0);
   shadow = mix(1.0, s * 0.5, uShadowStrength * inside);
 #endif
-  vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
-  vec3 v = normalize(uCameraPos - vWorld);
-  vec3 h = normalize(l + v);
+  vec3 h = normalize(vHalf);
   float gloss = uGloss * (1.0 - 0.6 * decal);
   // Schlick's stand-in for pow(x, k): one division instead of a log and an exp.
   float k = mix(8.0, 96.0, gloss);
   float x = max(dot(n, h), 0.0);
   float spec = x / (k - k * x + x) * gloss * 0.6;
-  float r = 1.0 - max(dot(n, v), 0.0);
-  r *= r;
-  vec3 lit = albedo * (ambient + uLightColor * (ndl * shadow)) + uLightColor * (spec * shadow) +
-             (r * r * 0.12) * uAmbientSky + uEmission;
+  vec3 lit = albedo * (vAmbient + uLightColor * (ndl * shadow)) + uLightColor * (spec * shadow) +
+             vRim * uAmbientSky + uEmission;
   fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
 }
 )";

@@ -43,6 +43,17 @@ class Mesh : public Object {
   const std::shared_ptr<Mesh>& shadowMesh() const { return shadowMesh_; }
   void SetShadowMesh(std::shared_ptr<Mesh> m) { shadowMesh_ = std::move(m); }
 
+  // A coarser copy drawn instead of this mesh while it is smaller on screen than the given radius in pixels
+  // (the largest half-extent of its box, scaled): a small ball needs fewer triangles for the same outline,
+  // and a software rasteriser shades whole blocks of pixels per triangle, so sliver triangles cost far more
+  // than the pixels they cover.
+  struct LowDetail {
+    std::shared_ptr<Mesh> mesh;
+    float belowPixels = 0.0f;
+  };
+  const LowDetail& lowDetail() const { return lowDetail_; }
+  void SetLowDetail(std::shared_ptr<Mesh> m, float belowPixels) { lowDetail_ = {std::move(m), belowPixels}; }
+
   // Bumped by every change; the renderer re-uploads on a new version.
   std::uint64_t version() const { return version_; }
 
@@ -54,6 +65,7 @@ class Mesh : public Object {
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
   std::shared_ptr<Mesh> shadowMesh_;
+  LowDetail lowDetail_;
   std::uint64_t version_ = 1;
 };
 

@@ -279,7 +279,10 @@ MeshPtr RoundTray(float radius, float rimHeight, float rimWidth, int segments) {
   const float half = rimWidth * 0.5f;
   const float top = std::max(rimHeight - half, fillet);
   const float depth = 0.2f;
-  std::vector<ProfilePoint> p{{0, 0, 0, 1}};
+  // Rings across the floor too: the light that is taken per vertex (the highlight's direction, the fill)
+  // stays true over a broad surface.
+  std::vector<ProfilePoint> p;
+  for (int i = 0; i < 6; ++i) p.push_back({(radius - fillet) * i / 6.0f, 0, 0, 1});
   Arc(p, radius - fillet, fillet, fillet, -90, 0, 4, false);
   Arc(p, radius + half, top, half, 180, 0, 10, true);
   p.push_back({radius + rimWidth, -depth, 1, 0});
@@ -297,8 +300,14 @@ const MeshPtr& Shared(PrimitiveType type) {
   if (!slot) {
     switch (type) {
       case PrimitiveType::Sphere:
+        // Outlines stay within about a third of a pixel of the true circle at every level.
         slot = Sphere();
         slot->SetShadowMesh(Sphere(10, 16));
+        {
+          MeshPtr middle = Sphere(16, 24);
+          middle->SetLowDetail(Sphere(12, 16), 18.0f);
+          slot->SetLowDetail(std::move(middle), 38.0f);
+        }
         break;
       case PrimitiveType::Capsule:
         slot = Capsule();

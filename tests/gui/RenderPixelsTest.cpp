@@ -108,6 +108,46 @@ TEST_F(RenderPixels, BallsSharingAMeshAndMaterialAreOneInstancedDraw) {
   EXPECT_EQ(renderer().samples(), 4);
 }
 
+// Small and distant balls are drawn with coarser spheres: the picture stays the same but for a few pixels
+// along the outlines.
+TEST_F(RenderPixels, CoarserSpheresForSmallBallsDrawTheSamePicture) {
+  MakeCamera({0, 6, -10}, {30, 0, 0}, ColorFromHex(0x88AACC));
+  MakeLight({60, -25, 0});
+  const auto colours = ProceduralArt::MakeBallMaterials();
+  for (int i = 0; i < 24; ++i) {
+    GameObject& ball = CreatePrimitive(PrimitiveType::Sphere);
+    ball.GetComponent<MeshRenderer>()->SetSharedMaterial(colours[static_cast<std::size_t>(i % 10)]);
+    const float scale = 0.4f + 0.15f * (i % 7);
+    ball.transform().SetLocalScale(glm::vec3(scale));
+    ball.transform().SetPosition({(i % 6) * 1.6f - 4.0f, scale * 0.5f, (i / 6) * 4.0f - 4.0f});
+  }
+  const Pixels coarse = Capture();
+  EXPECT_GT(renderer().stats().lowDetailDraws, 12);
+  backend::GLRenderer::Settings settings;
+  settings.levelOfDetail = false;
+  ASSERT_NE(backend::InstallRenderer(engine(), nullptr, settings), nullptr);
+  const Pixels fine = Capture();
+  EXPECT_EQ(renderer().stats().lowDetailDraws, 0);
+  const Color sky = ColorFromHex(0x88AACC);
+  auto nearOutline = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (gui_testing::Near(fine.At(x + dx, y + dy), sky, 0.02f)) return true;
+    return false;
+  };
+  int ball = 0, differ = 0, inside = 0;
+  for (int y = 0; y < fine.height; ++y)
+    for (int x = 0; x < fine.width; ++x) {
+      ball += !gui_testing::Near(fine.At(x, y), sky, 0.02f);
+      if (gui_testing::Near(fine.At(x, y), coarse.At(x, y), 0.1f)) continue;
+      ++differ;
+      inside += !nearOutline(x, y);
+    }
+  EXPECT_GT(ball, 5000);
+  EXPECT_LT(differ, ball / 10);  // a sliver here and there along the outlines
+  EXPECT_EQ(inside, 0);          // the light and shading within are the same
+}
+
 TEST_F(RenderPixels, AMaterialWithAMissingShaderDrawsMagenta) {
   Camera& cam = MakeCamera({0, 0, -3}, {0, 0, 0}, Colors::black);
   GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
