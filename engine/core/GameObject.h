@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,7 +37,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -44,7 +46,7 @@ class GameObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyed_) found.push_back(t);
     return found;
   }
 
@@ -76,6 +78,16 @@ class GameObject : public Object {
   void RemoveDestroyedComponents();
 
  private:
+  // A final component type has no subclasses, so the exact type answers; a dynamic_cast that fails walks the
+  // whole class tree, comparing type names, and contact callbacks look up balls that way every step.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   void Attach(std::unique_ptr<Component> component, std::uint32_t callbacks);
   void ApplyActivity(bool wasActive);
 

@@ -28,7 +28,7 @@ enum RigidbodyConstraints : std::uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;

@@ -9,7 +9,7 @@ namespace engine {
 // "_FalloffTex") onto the lit surfaces inside its frustum, except those on ignoreLayers. It looks along its
 // forward axis; like a camera it ignores its transform's scale. Surfaces turned away from it are not
 // painted, so a picture never shows through on the far side of a ball.
-class Projector : public Component {
+class Projector final : public Component {
  public:
   void Awake() override;
 

@@ -49,7 +49,7 @@ class MeshFilter : public Component {
 };
 
 // Draws the mesh of the MeshFilter beside it.
-class MeshRenderer : public Renderer {
+class MeshRenderer final : public Renderer {
  public:
   void Awake() override;
   Bounds bounds() const override;

@@ -84,8 +84,19 @@ void EventSystem::Update() {
   const glm::vec2 pos = Input::mousePosition();
   const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
   const bool held = Input::GetMouseButton(0);
+  // Look only when something can change: a press, a release, a pointer held after a press on an element
+  // (its button looks pressed while the pointer stays on it) or a hover that moved on the desktop. A resting
+  // pointer, or one dragging on the board, changes nothing that shows (hover has no look of its own), and
+  // enter and exit catch up on the next look. A look walks every canvas; the layout alone still runs each
+  // frame, since code reads where elements stand on the screen between frames.
+  const bool onElement = pressed_.get() || pressedDown_.get();
+  const bool moved = pos != pointer_.position || !looked_;
   pointer_.position = pos;
-  // Look only when something can change: a press, a release, a held pointer or a hover on the desktop.
+  if (!down && !up && !(held && onElement) && !(!held && moved)) {
+    if (Engine::HasCurrent()) ui::LayoutCanvases(Engine::Current());
+    return;
+  }
+  looked_ = true;
   const auto hits = RaycastAll(pos);
   GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
   pointer_.pointerEnter = top;
@@ -119,7 +130,6 @@ void EventSystem::Update() {
     pressedDown_.reset();
     pointer_.pointerPress = nullptr;
   }
-  (void)held;
 }
 
 }  // namespace engine

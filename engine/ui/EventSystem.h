@@ -84,6 +84,7 @@ class EventSystem : public Component {
   Ref<GameObject> pressed_;
   Ref<GameObject> pressedDown_;
   Ref<GameObject> entered_;
+  bool looked_ = false;  // until the first look, the pointer counts as moved
 };
 
 // The first component of type T at or above the object.

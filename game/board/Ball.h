@@ -9,7 +9,7 @@
 #include "game/board/BallState.h"
 
 // One ball on the board, in hand, a prop ball or a coin: its number, its state and its contact rules.
-class Ball : public engine::Component {
+class Ball final : public engine::Component {
  public:
   int id = 0;         // ladder index: 0 is 2
   float size = 0.0f;  // growth: addScale × (id % 10)

@@ -28,9 +28,11 @@ void MoveManager::Update() {
   // While a ball spawns the pointer is not looked at at all.
   if (!game || !game->canMove) return;
   if (game->current) {
-    const bool onBoard = !IsPointerOverUIObject();
-    if (engine::Input::GetMouseButtonDown(0) && onBoard) pressOnBoard();
-    if (engine::Input::GetMouseButton(0) && onBoard) {
+    // Only a pressed or held pointer asks whether it is on the board: the look walks every canvas.
+    const bool down = engine::Input::GetMouseButtonDown(0), held = engine::Input::GetMouseButton(0);
+    const bool onBoard = (down || held) && !IsPointerOverUIObject();
+    if (down && onBoard) pressOnBoard();
+    if (held && onBoard) {
       if (!isPressLeft) {
         // A drag's first frame only records where it starts.
         oldPosition = engine::Input::mousePosition();

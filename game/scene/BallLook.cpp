@@ -4,13 +4,34 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 
+namespace {
+
+// The main camera, looked up once a frame: every ball's look asks for it, and each lookup copies the
+// registry of cameras.
+const engine::Camera* mainCamera() {
+  static const engine::Engine* engine = nullptr;
+  static long frame = -1;
+  static engine::Ref<engine::Camera> camera;
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  const engine::Engine& e = engine::Engine::Current();
+  if (&e != engine || e.time().frameCount != frame || !camera) {
+    camera = engine::Camera::main();
+    engine = &e;
+    frame = e.time().frameCount;
+  }
+  return camera.get();
+}
+
+}  // namespace
+
 void BallLook::LateUpdate() {
-  const engine::Camera* camera = engine::Camera::main();
+  const engine::Camera* camera = mainCamera();
   const engine::Transform* ball = transform().parent();
   if (!camera || !ball) return;
   const glm::vec3 centre = ball->position();
