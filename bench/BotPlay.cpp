@@ -11,6 +11,8 @@
 // fewer than kFill of them lie on the board; the bot launches it like any other ball and plays on, with its
 // own 2s to 16s merging on and around the pile.
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,8 +100,9 @@ std::size_t BallCount() {
 // Turns the ball in hand into a 4096 once it is ready, while the board holds fewer than kFill of them.
 class BoardFiller : public engine::Component {
  public:
+  static inline bool on = false;
   void Update() override {
-    if (!GameController::IsInstantiated() || !BallManager::IsInstantiated()) return;
+    if (!on || !GameController::IsInstantiated() || !BallManager::IsInstantiated()) return;
     GameController& game = *GameController::Instance();
     if (!game.canMove || !game.current) return;
     Ball* inHand = game.current->GetComponent<Ball>();
@@ -264,28 +268,58 @@ double HeapInUseKb() {
   return static_cast<double>(mallinfo2().uordblks) / 1024.0;
 }
 
-// Memory first, on a fresh game: plain bot play for 30 minutes of game time, sampled once a game minute.
-void BM_BotMemory(benchmark::State& state) {
-  for (auto _ : state) {
-    Game& game = SharedGame();
-    Resident atGrowthStart{};
-    double heapAtGrowthStart = 0;
-    for (int minute = 1; minute <= kMemoryMinutes; ++minute) {
-      while (game.seconds() < 60.0 * minute - 1e-6) game.Frame();
-      const Resident r = ReadResident();
-      std::printf("minute %2d: rss %.0f kB, peak %.0f kB, heap in use %.0f kB, %zu balls\n", minute, r.rssKb,
-                  r.peakKb, HeapInUseKb(), BallCount());
-      if (minute == kGrowthFromMinute) {
-        atGrowthStart = r;
-        heapAtGrowthStart = HeapInUseKb();
-      }
+struct MemoryFigures {
+  double peakMb = 0, rssMb = 0, growthMb = 0, heapGrowthKb = 0;
+  int mergesInGrowth = 0;  // a game that stalled would grow nothing
+};
+
+// Plain bot play on a fresh game for 30 minutes of game time, sampled once a game minute.
+MemoryFigures PlayForMemory() {
+  Game& game = SharedGame();
+  Resident atGrowthStart{};
+  double heapAtGrowthStart = 0;
+  int mergesAtGrowthStart = 0;
+  auto merges = [] { return GameController::IsInstantiated() ? GameController::Instance()->merges : 0; };
+  for (int minute = 1; minute <= kMemoryMinutes; ++minute) {
+    while (game.seconds() < 60.0 * minute - 1e-6) game.Frame();
+    const Resident r = ReadResident();
+    std::printf("minute %2d: rss %.0f kB, peak %.0f kB, heap in use %.0f kB, %zu balls, %d merges\n", minute,
+                r.rssKb, r.peakKb, HeapInUseKb(), BallCount(), merges());
+    if (minute == kGrowthFromMinute) {
+      atGrowthStart = r;
+      heapAtGrowthStart = HeapInUseKb();
+      mergesAtGrowthStart = merges();
     }
-    const Resident end = ReadResident();
-    state.counters["peak_mb"] = end.peakKb / 1024.0;
-    state.counters["rss_mb"] = end.rssKb / 1024.0;
-    state.counters["growth_mb"] = (end.rssKb - atGrowthStart.rssKb) / 1024.0;
-    state.counters["heap_growth_kb"] = HeapInUseKb() - heapAtGrowthStart;
   }
+  const Resident end = ReadResident();
+  return {end.peakKb / 1024.0, end.rssKb / 1024.0, (end.rssKb - atGrowthStart.rssKb) / 1024.0,
+          HeapInUseKb() - heapAtGrowthStart, merges() - mergesAtGrowthStart};
+}
+
+// The memory run in a child process of its own, so that both it and the speed rounds start on a fresh game
+// (a process holds one game: the layers' start-up hooks run once).
+std::optional<MemoryFigures> MemoryInChild() {
+  std::fflush(stdout);
+  int pipe[2];
+  if (::pipe(pipe) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    ::close(pipe[0]);
+    const MemoryFigures m = PlayForMemory();
+    sharedGame.reset();
+    std::fflush(stdout);
+    const bool written = ::write(pipe[1], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  MemoryFigures m;
+  const bool read = ::read(pipe[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return m;
 }
 
 // Plays until the board holds kMinBalls or more; false when the game does not get there.
@@ -305,13 +339,14 @@ void BM_BotPlay(benchmark::State& state) {
     state.SkipWithError("no game controller");
     return;
   }
-  static bool filling = false;
-  if (!filling) {
+  static bool added = false;
+  if (!added) {
     engine::GameObject& filler = engine::GameObject::Create("BoardFiller");
     engine::DontDestroyOnLoad(filler);
     filler.AddComponent<BoardFiller>();
-    filling = true;
+    added = true;
   }
+  BoardFiller::on = true;
   Clock::duration oursTime{}, rawTime{};
   double balls = 0, minBalls = 1e9, maxBalls = 0;
   int rounds = 0, replayed = 0;
@@ -395,40 +430,49 @@ void BM_BotPlay(benchmark::State& state) {
   state.counters["replayed"] = replayed;
 }
 
-BENCHMARK(BM_BotMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BotPlay)->Iterations(1)->Repetitions(kRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const std::optional<MemoryFigures> memory = MemoryInChild();
   bench::CounterReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   sharedGame.reset();
-  if (auto& m = reporter.rows["BM_BotMemory"]; !m["peak_mb"].empty()) {
+  if (memory) {
     std::printf(
         "\n30 minutes of game time of headless bot play: peak RSS %.1f MB, RSS %.1f MB, growth from "
-        "minute 10 to 30 %.2f MB (heap in use %+.0f kB)\n",
-        m["peak_mb"][0], m["rss_mb"][0], m["growth_mb"][0], m["heap_growth_kb"][0]);
-    bench::PrintValue("headless bot play, peak RSS after 30 minutes of game time", m["peak_mb"][0], "MB",
-                      ">0");
-    bench::PrintValue("headless bot play, RSS growth from minute 10 to 30 of game time", m["growth_mb"][0],
-                      "MB", "<2");
+        "minute 10 to 30 %.2f MB (heap in use %+.0f kB, %d merges in those 20 minutes)\n",
+        memory->peakMb, memory->rssMb, memory->growthMb, memory->heapGrowthKb, memory->mergesInGrowth);
+    // No target was set for the peak; 128 MB is a bound a phone game should keep well within.
+    bench::PrintValue("headless bot play, peak RSS after 30 minutes of game time", memory->peakMb, "MB",
+                      "<128");
+    bench::PrintValue("headless bot play, RSS growth from minute 10 to 30 of game time", memory->growthMb,
+                      "MB",
+                      memory->mergesInGrowth > 0 ? "<2" : "<0");  // a stalled game proves nothing
+  } else {
+    std::printf("\nthe memory run failed\n");
   }
   if (auto& p = reporter.rows["BM_BotPlay"]; !p["ratio"].empty()) {
     const double ours = bench::Median(p["ours_ms_per_s"]), raw = bench::Median(p["raw_ms_per_s"]);
     const double ratio = bench::Median(p["ratio"]);
-    std::printf("\nHeadless bot play, %.0f to %.0f balls (mean %.1f), medians of %zu rounds of %d frames:\n",
-                bench::Median(p["balls_min"]), bench::Median(p["balls_max"]), bench::Median(p["balls"]),
-                p["ratio"].size(), kRoundFrames);
+    std::printf(
+        "\nHeadless bot play on a fresh game, %.0f to %.0f balls (mean %.1f), medians of %zu rounds of %d "
+        "frames:\n",
+        bench::Median(p["balls_min"]), bench::Median(p["balls_max"]), bench::Median(p["balls"]),
+        p["ratio"].size(), kRoundFrames);
+    std::printf("awake bodies and touching pairs, sampled: game %.1f and %.1f, raw Bullet %.1f and %.1f\n",
+                bench::Median(p["game_awake"]), bench::Median(p["game_touching"]),
+                bench::Median(p["raw_awake"]), bench::Median(p["raw_touching"]));
     std::printf(
         "game %.2f ms per game second (%.0f game s per wall s), raw Bullet %.2f ms (%.0f), ratio "
         "%.2fx (target <= 1.5x)\n",
         ours, 1000.0 / ours, raw, 1000.0 / raw, ratio);
     bench::PrintFigure(
-        "headless bot play, 40-80 balls: game seconds per wall second vs raw Bullet stepping "
-        "the same spheres with the drift (cost ratio, median)",
+        "headless bot play, 40-80 balls: game seconds per wall second vs raw Bullet stepping the "
+        "same spheres with the drift (cost ratio, median)",
         1000.0 / ours, 1000.0 / raw, ratio, "s/s", "<=1.5");
   }
   return 0;
