@@ -44,7 +44,8 @@ void ArtPainter::Glow(const Shape& shape, const Color& color, float softness) {
 }
 
 void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float height, const Color& fill,
-                      const Color& outline, float outlineWidth, float maxWidth, float tracking) {
+                      const Color& outline, float outlineWidth, float maxWidth, float tracking,
+                      float condense) {
   const std::u32string chars = DecodeUtf8(text);
   if (chars.empty()) return;
   // Rasterise at a reference size, measure the ink, then scale to the wanted cap height (and width).
@@ -68,8 +69,11 @@ void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float
     glyphs.push_back(std::move(g));
   }
   if (inkTop < inkBottom) return;
+  condense = std::clamp(condense, 0.1f, 1.0f);
   float scale = height / (inkTop - inkBottom);
-  if (maxWidth > 0 && (inkRight - inkLeft) * scale > maxWidth) scale = maxWidth / (inkRight - inkLeft);
+  if (maxWidth > 0 && (inkRight - inkLeft) * scale * condense > maxWidth)
+    scale = maxWidth / ((inkRight - inkLeft) * condense);
+  const float scaleX = scale * condense;
   // The stroke is asked for in output pixels; rasterise it at the reference size.
   if (strokeRef > 0)
     for (std::size_t i = 0; i < chars.size(); ++i)
@@ -78,9 +82,9 @@ void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float
   auto stamp = [&](const Font::Bitmap& b, float penX, const Color& color) {
     if (b.width == 0) return;
     // Output pixel → reference bitmap coordinates, sampled bilinearly.
-    const float x0 = centre.x + (penX + b.left - inkCentre.x) * scale;
+    const float x0 = centre.x + (penX + b.left - inkCentre.x) * scaleX;
     const float y1 = centre.y + (b.top - inkCentre.y) * scale;
-    const float x1 = x0 + b.width * scale, y0 = y1 - b.height * scale;
+    const float x1 = x0 + b.width * scaleX, y0 = y1 - b.height * scale;
     for (int y = std::max(0, static_cast<int>(std::floor(y0)));
          y < std::min(height_, static_cast<int>(std::ceil(y1)) + 1); ++y)
       for (int x = std::max(0, static_cast<int>(std::floor(x0)));
@@ -89,7 +93,7 @@ void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float
         float sum = 0;
         for (int sy = 0; sy < 3; ++sy)
           for (int sx = 0; sx < 3; ++sx) {
-            const float px = (x + (sx + 0.5f) / 3.0f - x0) / scale;
+            const float px = (x + (sx + 0.5f) / 3.0f - x0) / scaleX;
             const float py = (y1 - (y + (sy + 0.5f) / 3.0f)) / scale;  // rows top to bottom
             const int ix = static_cast<int>(px), iy = static_cast<int>(py);
             if (px < 0 || py < 0 || ix >= b.width || iy >= b.height) continue;

@@ -28,10 +28,11 @@ class ArtPainter {
   // A soft shadow or glow: coverage falls off over `softness` pixels outside the shape.
   void Glow(const Shape& shape, const Color& color, float softness);
   // Text centred on a point, scaled to the given cap height (pixels) and at most maxWidth wide, optionally
-  // with an outline; tracking below 1 sets the glyphs closer (long numbers on a small face).
+  // with an outline; tracking below 1 sets the glyphs closer and condense below 1 narrows them (long numbers
+  // on a small face, which then stand taller in the same width).
   void Text(Font& font, std::string_view text, glm::vec2 centre, float height, const Color& fill,
             const Color& outline = Colors::clear, float outlineWidth = 0.0f, float maxWidth = 0.0f,
-            float tracking = 1.0f);
+            float tracking = 1.0f, float condense = 1.0f);
 
   Color At(int x, int y) const;
   TexturePtr ToTexture(std::string name) const;

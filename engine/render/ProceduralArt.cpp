@@ -167,13 +167,16 @@ TexturePtr NumberPicture(int id) {
     const std::string text = std::to_string(2 << id);
     Font* font = Font::Default().get();
     if (font) {
-      // One or two digits stand tall; three and four sit closer together and fill the width.
-      const bool longNumber = text.size() > 2;
-      const float height = longNumber ? 124.0f : 150.0f;
-      const float width = 230.0f, tracking = longNumber ? 0.86f : 1.0f;  // room for the outline
+      // One or two digits stand tall; three and four are narrowed and set closer, so that they stand nearly
+      // as tall in the width (a 4096 on the smallest ball at 720p still reads).
+      const std::size_t digits = text.size();
+      const float height = 150.0f, width = 232.0f;  // room for the outline and its shadow
+      const float tracking = digits > 2 ? 0.9f : 1.0f;
+      const float condense = digits > 3 ? 0.72f : digits > 2 ? 0.84f : 1.0f;
       art.Text(*font, text, {size * 0.5f, size * 0.5f - 5}, height, Color(0, 0, 0, 0.28f),
-               Color(0, 0, 0, 0.28f), 11.0f, width, tracking);
-      art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 9.0f, width, tracking);
+               Color(0, 0, 0, 0.28f), 11.0f, width, tracking, condense);
+      art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 9.0f, width, tracking,
+               condense);
     }
     auto t = art.ToTexture("num" + text);
     t->wrapMode = TextureWrapMode::Clamp;

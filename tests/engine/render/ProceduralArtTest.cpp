@@ -36,6 +36,10 @@ TEST(NumberPictures, WhiteDigitsWithADarkOutlineOnClear) {
     EXPECT_NEAR(centre.x, 128.0f, 6.0f) << what;
     EXPECT_NEAR(centre.y, 128.0f, 8.0f) << what;
     EXPECT_GT(std::max(inkMax.x - inkMin.x, inkMax.y - inkMin.y), 150.0f) << what;
+    // Long numbers are narrowed to stand tall enough to read on a small ball, outline and all inside.
+    EXPECT_GT(inkMax.y - inkMin.y, 125.0f) << what;
+    EXPECT_GT(inkMin.x, 2.0f) << what;
+    EXPECT_LT(inkMax.x, t->width() - 3.0f) << what;
   }
   EXPECT_EQ(ProceduralArt::NumberPicture(12), nullptr);
   EXPECT_EQ(ProceduralArt::NumberPicture(-1), nullptr);
