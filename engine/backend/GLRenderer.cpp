@@ -593,7 +593,11 @@ struct GLRenderer::Impl {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only the faces towards the light: the ones behind them never reach the map, and on a software
+    // rasteriser they cost as much as those that do. The light's view is not mirrored like the cameras'.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     DepthOnly(f, casters, lightViewProj, true);
