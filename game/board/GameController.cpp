@@ -144,6 +144,8 @@ engine::Routine GameController::_playBirthBallAnim(engine::Ref<engine::GameObjec
   constexpr float downSpeed = 0.2f;
   constexpr float scSpeed = 0.2f;
   if (!ball) co_return;
+  // Below, a ball lost on its way down leaves the hand to whatever is there now (a rebuilt ball) or to a
+  // new spawn (see replaceLostBallInHand).
   engine::Transform* t = &ball->transform();
   if (auto* body = ball->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
   auto rise = engine::Tweens::NewSequence();
@@ -152,21 +154,33 @@ engine::Routine GameController::_playBirthBallAnim(engine::Ref<engine::GameObjec
   rise->Insert(0.0f,
                engine::Tweens::Rotate(*t, {360.0f, 0.0f, 0.0f}, 0.4f, engine::RotateMode::FastBeyond360));
   co_await engine::WaitForSeconds{0.4};
-  if (!ball) co_return;
+  if (!ball) {
+    canMove = true;
+    co_return;
+  }
 
   auto down = engine::Tweens::NewSequence();
   down->Append(engine::Tweens::Move(*t, birth->position(), downSpeed));
   co_await engine::WaitForSeconds{downSpeed};
-  if (!ball) co_return;
+  if (!ball) {
+    canMove = true;
+    co_return;
+  }
 
   t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   const float s = t->localScale().y;
   engine::Tweens::ScaleY(*t, s * 0.5f, scSpeed);
   co_await engine::WaitForSeconds{scSpeed};
-  if (!ball) co_return;
+  if (!ball) {
+    canMove = true;
+    co_return;
+  }
   engine::Tweens::ScaleY(*t, s, scSpeed);
   co_await engine::WaitForSeconds{scSpeed};
-  if (!ball) co_return;
+  if (!ball) {
+    canMove = true;
+    co_return;
+  }
 
   if (auto* body = ball->GetComponent<engine::Rigidbody>()) {
     body->SetIsKinematic(false);
@@ -344,6 +358,7 @@ void GameController::generateCoinBall() {
 }
 
 void GameController::Update() {
+  replaceLostBallInHand();
   const int n = static_cast<int>(comboBalls.size());
   if (n >= 2 && n > oldComboNum) {
     oldComboNum = n;
@@ -351,6 +366,24 @@ void GameController::Update() {
       if (auto* effects = EffectController::Instance())
         effects->playComboEffect(last->transform().position(), n);
   }
+}
+
+// The ball in hand can vanish while it waits: a pile grown to the launch point merges with it, or a shape
+// change rebuilds it beside an equal ball. Nothing would ever spawn again, so a lost ordinary ball counts as
+// launched (the next one comes 0.5 s later) and a lost special ball gives the hidden one back, with no
+// refund: the prop has acted.
+void GameController::replaceLostBallInHand() {
+  if (!canMove || current || generatingProp_ || reducingProp_) return;
+  if (lastBall) {
+    lastBall->SetActive(true);
+    current = lastBall;
+    lastBall.reset();
+    clickBlockChanged.Invoke(false);
+    return;
+  }
+  canMove = false;
+  guideChanged.Invoke(false, glm::vec4(1.0f));
+  StartCoroutine(generateBirth(0.5f));
 }
 
 void GameController::changeAllBalls() {
@@ -508,7 +541,9 @@ engine::Routine GameController::reduceBall() {
   if (!lastBall) co_return;
   if (current && current.get() != lastBall.get())
     if (Ball* b = current->GetComponent<Ball>()) b->DisapperMerge();
+  reducingProp_ = true;
   co_await engine::WaitForSeconds{0.1};
+  reducingProp_ = false;
   if (!lastBall) co_return;
   lastBall->SetActive(true);
   current = lastBall;

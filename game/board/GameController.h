@@ -133,5 +133,7 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   bool usePropBall(PropType type, const engine::Template& prb);
   engine::Routine _generatePropBall(engine::Template prb);
   engine::Routine _playPropBall();
+  void replaceLostBallInHand();
   bool generatingProp_ = false;
+  bool reducingProp_ = false;
 };
