@@ -16,6 +16,11 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float rad
   return PhysicsModule::Current().OverlapSphere(centre, radius, layerMask);
 }
 
+void Physics::OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& results,
+                            int layerMask) {
+  PhysicsModule::Current().OverlapSphere(centre, radius, layerMask, results);
+}
+
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {
   return PhysicsModule::Current().Raycast(origin, direction, hit, maxDistance, layerMask);

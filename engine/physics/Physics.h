@@ -202,6 +202,9 @@ class Physics {
   static void SetGravity(const glm::vec3& g);
   static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                               int layerMask = kAllLayers);
+  // The same into the caller's list (cleared first): no allocation once the list has grown.
+  static void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& results,
+                            int layerMask = kAllLayers);
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

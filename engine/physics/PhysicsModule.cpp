@@ -664,13 +664,16 @@ void PhysicsModule::FlipCollision(const Pair& pair) {
 void PhysicsModule::RefreshListeners(Body& body) {
   const auto& components = body.gameObject->components();
   bool same = components.size() == body.seen.size();
-  for (std::size_t k = 0; same && k < components.size(); ++k)
-    same = body.seen[k].get() == components[k].get();
+  for (std::size_t k = 0; same && k < components.size(); ++k) {
+    const Body::Seen& s = body.seen[k];
+    const Component* c = components[k].get();
+    same = s.component == c && s.slot == c->slot() && s.generation == c->generation();
+  }
   if (same) return;
   body.seen.clear();
   body.listeners.clear();
   for (const auto& c : components) {
-    body.seen.emplace_back(c.get());
+    body.seen.push_back({c.get(), c->slot(), c->generation()});
     Component* component = c.get();
     if (!dynamic_cast<Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
         !dynamic_cast<Collider*>(component))
@@ -740,11 +743,12 @@ bool LayerInMask(int layer, int mask) {
 }
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  explicit OverlapCallback(std::vector<Collider*>& out) : found(out) {}
   const btCollisionObject* query = nullptr;
   int mask = kAllLayers;
   bool triggers = true;
   std::uint32_t stamp = 0;
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Rigidbody::Body* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -756,15 +760,19 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() > 0.0f) return 0;
     const bool otherIs0 = w0->getCollisionObject() != query;
     const btCollisionObject* other = otherIs0 ? w0->getCollisionObject() : w1->getCollisionObject();
+    Add(other, otherIs0 ? index0 : index1);
+    return 0;
+  }
+
+  void Add(const btCollisionObject* other, int index) {
     Rigidbody::Body* b = BodyOf(other);
-    if (!b || b->shapes.empty()) return 0;
-    int child = b->compound ? (otherIs0 ? index0 : index1) : 0;
+    if (!b || b->shapes.empty()) return;
+    int child = b->compound ? index : 0;
     if (child < 0 || child >= static_cast<int>(b->shapes.size())) child = 0;
     Collider::Shape& s = *b->shapes[child];
-    if (s.queryStamp == stamp || (!triggers && s.trigger)) return 0;
+    if (s.queryStamp == stamp || (!triggers && s.trigger)) return;
     s.queryStamp = stamp;
     if (Collider* c = s.collider.get()) found.push_back(c);
-    return 0;
   }
 };
 
@@ -795,16 +803,53 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 std::vector<Collider*> PhysicsModule::OverlapSphere(const glm::vec3& centre, float radius, int layerMask) {
+  std::vector<Collider*> found;
+  OverlapSphere(centre, radius, layerMask, found);
+  return found;
+}
+
+void PhysicsModule::OverlapSphere(const glm::vec3& centre, float radius, int layerMask,
+                                  std::vector<Collider*>& found) {
+  found.clear();
   Flush();
   querySphere_->setUnscaledRadius(std::max(radius, 0.0f));
   queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  OverlapCallback callback;
+  OverlapCallback callback(found);
   callback.query = queryObject_.get();
   callback.mask = layerMask;
   callback.triggers = queriesHitTriggers_;
   callback.stamp = ++queryStamp_;
-  world_->contactTest(queryObject_.get(), callback);
-  return std::move(callback.found);
+  // What contactTest does, in the same broadphase order, but a plain sphere is tested in place: Bullet's
+  // sphere-sphere test is this distance check, without the manifold and algorithm it would allocate per
+  // candidate. Other shapes go through the narrowphase as before.
+  struct Candidates : btBroadphaseAabbCallback {
+    btCollisionWorld* world;
+    btCollisionObject* query;
+    btScalar radius;
+    OverlapCallback* callback;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (object == query || !callback->needsCollision(object->getBroadphaseHandle())) return true;
+      const btCollisionShape* shape = object->getCollisionShape();
+      if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        world->contactPairTest(query, object, *callback);
+        return true;
+      }
+      const btVector3 diff = query->getWorldTransform().getOrigin() - object->getWorldTransform().getOrigin();
+      const btScalar len = diff.length();
+      const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+      if (len > reach || len - reach > 0) return true;
+      callback->Add(object, 0);
+      return true;
+    }
+  } candidates;
+  candidates.world = world_.get();
+  candidates.query = queryObject_.get();
+  candidates.radius = querySphere_->getRadius();
+  candidates.callback = &callback;
+  btVector3 min, max;
+  querySphere_->getAabb(queryObject_->getWorldTransform(), min, max);
+  broadphase_->aabbTest(min, max, candidates);
 }
 
 bool PhysicsModule::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -66,7 +66,11 @@ struct Rigidbody::Body {
   std::vector<std::unique_ptr<Collider::Shape>> shapes;
   // The object's components as last seen, and those of them that may want contact callbacks (all but the
   // transform and the physics components): checked against the live list before each delivery.
-  std::vector<Ref<Component>> seen;
+  struct Seen {
+    const Component* component;
+    std::uint32_t slot, generation;  // a live component with the same three is the same one
+  };
+  std::vector<Seen> seen;
   std::vector<Ref<Component>> listeners;
   btEmptyShape empty;
 
@@ -106,6 +110,8 @@ class PhysicsModule : public EngineModule {
   void SetSleepThresholds(float linear, float angular, float seconds);
 
   std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, int layerMask);
+  // The same into a list the caller keeps (cleared first), for queries made every step.
+  void OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& found);
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                int layerMask);
 

@@ -13,8 +13,8 @@ void DeadLineTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void DeadLineTrigger::Update() {
-  const int count = static_cast<int>(
-      engine::Physics::OverlapSphere(transform().position(), m_Radius, m_MagneticLayers).size());
+  engine::Physics::OverlapSphere(transform().position(), m_Radius, found_, m_MagneticLayers);
+  const int count = static_cast<int>(found_.size());
   // A diagnostic: written when it changes rather than every frame, so long runs keep a readable log.
   if (count == lastCount_) return;
   lastCount_ = count;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/physics/Physics.h"
 
@@ -14,4 +16,5 @@ class DeadLineTrigger : public engine::Component {
 
  private:
   int lastCount_ = -1;
+  std::vector<engine::Collider*> found_;  // kept: the query runs every frame
 };

@@ -12,12 +12,15 @@
 
 namespace {
 
-// Every ball within the search sphere that has a rigid body, once even if it has several colliders.
+// Every ball within the search sphere that has a rigid body, once even if it has several colliders. The
+// lists are the component's own: this runs every physics step.
 template <class Fn>
-void forEachBall(const Magnetic& m, Fn fn) {
+void forEachBall(const Magnetic& m, std::vector<engine::Collider*>& found,
+                 std::vector<engine::Rigidbody*>& seen, Fn fn) {
   const glm::vec3 centre = m.transform().position() + m.m_Position;
-  std::vector<engine::Rigidbody*> seen;
-  for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, m.m_Radius, m.m_MagneticLayers)) {
+  engine::Physics::OverlapSphere(centre, m.m_Radius, found, m.m_MagneticLayers);
+  seen.clear();
+  for (engine::Collider* collider : found) {
     engine::GameObject& o = collider->gameObject();
     auto* body = o.GetComponent<engine::Rigidbody>();
     auto* ball = o.GetComponent<Ball>();
@@ -43,7 +46,7 @@ void Magnetic::FixedUpdate() {
 void Magnetic::magnetBall() {
   const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
   if (!game) return;
-  forEachBall(*this, [game](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, found_, seen_, [game](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
     const glm::vec3 p = ball.transform().position();
     body.SetVelocity({-p.x, 0.0f, -p.z});
@@ -54,7 +57,7 @@ void Magnetic::repulseBall() {
   const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
   if (!game) return;
   const glm::vec3 m = transform().position();
-  forEachBall(*this, [game, m](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, found_, seen_, [game, m](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
     const glm::vec3 b = ball.transform().position();
     body.AddForce(glm::vec3(m.x - b.x, 0.0f, m.z - b.z) * -2000.0f, engine::ForceMode::Force);
@@ -62,7 +65,7 @@ void Magnetic::repulseBall() {
 }
 
 void Magnetic::magnetBalls() {
-  forEachBall(*this, [this](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, found_, seen_, [this](Ball& ball, engine::Rigidbody& body) {
     if (ball.state == BallState::BORN || ball.haveCollision) return;
     engine::Debug::Log("发生磁吸 " + std::to_string(ball.id));
     const glm::vec3 p = ball.transform().position();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
@@ -21,4 +23,8 @@ class Magnetic : public VexoGames::Singleton::SingletonComponent<Magnetic> {
   void magnetBalls();
 
   void FixedUpdate() override;
+
+ private:
+  std::vector<engine::Collider*> found_;
+  std::vector<engine::Rigidbody*> seen_;
 };

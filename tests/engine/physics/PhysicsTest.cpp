@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -303,6 +305,59 @@ TEST_F(PhysicsTest, RaycastAndOverlapSphereHonourLayerMasksAndTriggers) {
   EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0.5f, 0}, 0.9f, (1 << 8) | (1 << 10))), Names{});
   EXPECT_EQ(names(Physics::OverlapSphere({0, 5, 0}, 0.1f)), Names{"zone"});
   (void)far;
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsWhatBulletsContactTestFindsInItsOrder) {
+  // Spheres, some just touching the query's rim, a box and a two-collider body, against Bullet's own
+  // narrowphase query through the same module.
+  Floor();
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> spread(-4.0f, 4.0f), size(0.2f, 0.8f);
+  for (int i = 0; i < 60; ++i) {
+    GameObject& o = GameObject::Create("s" + std::to_string(i));
+    o.transform().SetPosition({spread(random), size(random), spread(random)});
+    o.AddComponent<SphereCollider>().SetRadius(size(random));
+  }
+  for (int i = 0; i < 8; ++i) {  // centres exactly 2.5 from the query centre, radius 0.5
+    GameObject& o = GameObject::Create("rim" + std::to_string(i));
+    o.transform().SetPosition({i < 4 ? 2.0f + 0.25f * i : 0.0f, 0.0f, i < 4 ? 0.0f : 2.0f});
+    o.AddComponent<SphereCollider>().SetRadius(0.5f);
+  }
+  GameObject& pair = GameObject::Create("pair");
+  pair.AddComponent<SphereCollider>().SetCenter({1, 0.5f, 1});
+  pair.AddComponent<BoxCollider>().SetCenter({-1, 0.5f, -1});
+  pair.AddComponent<Rigidbody>().SetIsKinematic(true);
+  Steps(1);
+
+  struct Narrow : btCollisionWorld::ContactResultCallback {
+    std::vector<Collider*> found;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      const bool otherIs0 = w0->getCollisionObject()->getUserPointer() != nullptr;
+      const auto* body =
+          static_cast<Rigidbody::Body*>((otherIs0 ? w0 : w1)->getCollisionObject()->getUserPointer());
+      int child = body->compound ? (otherIs0 ? i0 : i1) : 0;
+      if (cp.getDistance() > 0.0f || body->shapes.empty()) return 0;
+      Collider* c =
+          body->shapes[std::clamp(child, 0, static_cast<int>(body->shapes.size()) - 1)]->collider.get();
+      if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+      return 0;
+    }
+  };
+  btSphereShape sphere(1.0f);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  std::vector<Collider*> fast;
+  for (float radius : {0.5f, 1.5f, 2.0f, 2.5f, 3.0f, 6.0f}) {
+    sphere.setUnscaledRadius(radius);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)));
+    Narrow narrow;
+    PhysicsModule::Of(engine()).world().contactTest(&query, narrow);
+    Physics::OverlapSphere({0, 0, 0}, radius, fast);
+    EXPECT_EQ(fast, narrow.found) << "radius " << radius;
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, radius), narrow.found);
+  }
+  EXPECT_GT(fast.size(), 20u);
 }
 
 TEST_F(PhysicsTest, ChangingTheScaleResizesTheCollider) {
