@@ -23,9 +23,11 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f
     kRight{1.0f, 0.5f}, kCentre{0.5f, 0.5f};
 constexpr float kMargin = 24.0f;
 
-// A number that grows past its box shrinks to fit it, down to minSize.
+// A number that grows past its box shrinks to fit it, down to minSize. Its digits may wrap but never be
+// cut: a truncated layout would seem to fit at full size with its last digits dropped onto a hidden line.
 void fitWidth(engine::Text& label, int minSize) {
   label.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  label.verticalOverflow = engine::VerticalWrapMode::Overflow;
   label.resizeTextForBestFit = true;
   label.resizeTextMinSize = minSize;
   label.resizeTextMaxSize = label.fontSize;

@@ -1,12 +1,16 @@
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextLayout.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -118,6 +122,27 @@ TEST_F(HudPixels, AFreshBoardIsNotUniformAndShowsTheHudsNumbersWhereTheLayoutPut
   EXPECT_GT(white, 200) << "white digits";
   EXPECT_GT(dark, white / 2) << "with a dark outline all round";
   EXPECT_LT(outside, 50);
+}
+
+TEST_F(HudPixels, LongScoresAndGoldShrinkToShowEveryDigitOnAPhoneAndInADesktopWindow) {
+  Start();
+  for (const glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(1280, 720)}) {
+    engine::Screen::SetSize(screen.x, screen.y);
+    StepFrames(2);  // the display turns and the canvases rescale
+    for (const char* digits : {"15170", "151700"})
+      for (engine::Text* label : {hud().gold.get(), hud().bestScore.get(), hud().currScore.get()}) {
+        label->text = digits;
+        Capture();
+        const engine::TextLayoutResult& drawn = label->lastLayout();
+        const glm::vec2 box = label->GetComponent<engine::RectTransform>()->size();
+        const std::string where =
+            fmt::format("{0} in {1} at {2}x{3}", digits, label->gameObject().name(), screen.x, screen.y);
+        EXPECT_EQ(drawn.lines, 1) << where;
+        EXPECT_EQ(drawn.quads.size(), std::string_view(digits).size()) << where << ": a digit is cut off";
+        EXPECT_LE(drawn.size.x, box.x + 0.5f) << where;
+        EXPECT_LE(drawn.size.y, box.y + 0.5f) << where;
+      }
+  }
 }
 
 TEST_F(HudPixels, APressOnAPropButtonGoesToTheButtonAndNotToTheBoard) {
