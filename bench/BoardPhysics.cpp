@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/Figure.h"
+#include "bench/RawBullet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -117,20 +117,6 @@ class DriftingBall : public ContactCounter {
   engine::Rigidbody* body_ = nullptr;
 };
 
-// What the world holds at the end, so that the two sides can be seen to simulate the same thing.
-struct WorldFacts {
-  int awake = 0, touching = 0;
-};
-
-WorldFacts Facts(btDiscreteDynamicsWorld& world) {
-  WorldFacts f;
-  for (int i = 0; i < world.getNumCollisionObjects(); ++i)
-    f.awake += world.getCollisionObjectArray()[i]->isActive();
-  for (int i = 0; i < world.getDispatcher()->getNumManifolds(); ++i)
-    f.touching += world.getDispatcher()->getManifoldByIndexInternal(i)->getNumContacts() > 0;
-  return f;
-}
-
 // The scene through the engine: static boxes as box colliders, balls with a Rigidbody, a sphere collider and
 // the listener.
 class OursScene {
@@ -157,7 +143,7 @@ class OursScene {
     }
   }
   void Step() { engine_.Step(kStep); }
-  WorldFacts facts() { return Facts(engine::PhysicsModule::Of(engine_).world()); }
+  bench::WorldFacts facts() { return bench::Facts(engine::PhysicsModule::Of(engine_).world()); }
 
  private:
   engine::Engine engine_;
@@ -168,22 +154,17 @@ class RawScene {
  public:
   RawScene(Scene scene, int count) : gain_(DriftGain(scene)) {
     gDeactivationTime = 0.5f;
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.setForceUpdateAllAabbs(false);
     for (const Box& b : StaticBoxes(scene)) {
-      shapes_.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
       const btQuaternion yaw(btVector3(0, 1, 0), glm::radians(b.yawDegrees));
-      Add(0.0f, shapes_.back().get(), btTransform(yaw, btVector3(b.centre.x, b.centre.y, b.centre.z)));
+      Add(0.0f, std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f),
+          btTransform(yaw, btVector3(b.centre.x, b.centre.y, b.centre.z)));
     }
     for (const Placement& p : Spheres(scene, count)) {
-      shapes_.push_back(std::make_unique<btSphereShape>(kRadius));
       const btVector3 at(p.position.x, p.position.y, p.position.z);
-      btRigidBody& body = Add(1.0f, shapes_.back().get(), btTransform(btQuaternion::getIdentity(), at));
+      btRigidBody& body =
+          Add(1.0f, std::make_unique<btSphereShape>(kRadius), btTransform(btQuaternion::getIdentity(), at));
       body.setLinearVelocity(btVector3(p.velocity.x, p.velocity.y, p.velocity.z));
     }
-  }
-  ~RawScene() {
-    for (auto& b : bodies_) world_.removeRigidBody(b.get());
   }
   void Step() {
     if (gain_ != 0.0f)
@@ -193,39 +174,26 @@ class RawScene {
         b->setLinearVelocity(btVector3(-p.x() * gain_, 0, -p.z() * gain_));
         b->activate(true);
       }
-    world_.stepSimulation(kStep, 0);
+    world_.Step(kStep);
   }
-  WorldFacts facts() { return Facts(world_); }
+  bench::WorldFacts facts() { return bench::Facts(world_.world()); }
 
  private:
-  btRigidBody& Add(float mass, btCollisionShape* shape, const btTransform& pose) {
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    auto body = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
-    body->setWorldTransform(pose);
-    body->setInterpolationWorldTransform(pose);
-    body->setFriction(kMaterial.friction);
-    body->setRestitution(kMaterial.bounciness);
-    body->setRollingFriction(kMaterial.rollingFriction);
-    body->setSleepingThresholds(0.15f, 0.3f);
+  btRigidBody& Add(float mass, std::unique_ptr<btCollisionShape> shape, const btTransform& pose) {
+    btRigidBody& body = world_.Add(mass, std::move(shape), pose);
+    body.setFriction(kMaterial.friction);
+    body.setRestitution(kMaterial.bounciness);
+    body.setRollingFriction(kMaterial.rollingFriction);
+    body.setSleepingThresholds(0.15f, 0.3f);
     if (mass > 0) {
-      body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
-      balls_.push_back(body.get());
+      body.setDamping(0.0f, 1.0f - std::exp(-0.05f));
+      balls_.push_back(&body);
     }
-    world_.addRigidBody(body.get());
-    bodies_.push_back(std::move(body));
-    return *bodies_.back();
+    return body;
   }
 
   float gain_;
-  btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_{&configuration_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  bench::RawWorld world_;
   std::vector<btRigidBody*> balls_;
 };
 
@@ -264,7 +232,7 @@ void BM_BoardStep(benchmark::State& state) {
   state.counters["raw_us"] = std::chrono::duration<double, std::micro>(rawTime).count() / steps;
   state.counters["ratio"] = std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(rawTime);
   state.counters["callbacks"] = static_cast<double>(contactCallbacks) / steps;
-  const WorldFacts a = ours.facts(), b = raw.facts();
+  const bench::WorldFacts a = ours.facts(), b = raw.facts();
   state.counters["awake"] = a.awake;
   state.counters["touching"] = a.touching;
   state.counters["same"] = a.awake == b.awake && a.touching == b.touching;
@@ -279,30 +247,11 @@ BENCHMARK(BM_BoardStep)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
-// Collects the counters of every repetition; the summary uses their medians.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) {
-        auto& r = rows[run.run_name.args];
-        for (const char* key : {"ours_us", "raw_us", "ratio"}) r[key].push_back(run.counters.at(key).value);
-        r["same"].push_back(run.counters.at("same").value);
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  static double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  }
-  std::map<std::string, std::map<std::string, std::vector<double>>> rows;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Reporter reporter;
+  bench::CounterReporter reporter;  // every repetition's counters, for the medians
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const struct {
@@ -318,19 +267,19 @@ int main(int argc, char** argv) {
       "\nOne fixed step, medians of the repetitions (ours = engine step with physics, diffing, "
       "callbacks):\n");
   for (const auto& row : rows) {
-    auto& r = reporter.rows[row.args];
+    auto& r = reporter.rows[std::string("BM_BoardStep/") + row.args];
     if (r["ratio"].empty()) continue;
     const bool same = std::all_of(r["same"].begin(), r["same"].end(), [](double v) { return v == 1.0; });
     std::printf("%-34s ours %8.1f us, raw Bullet %8.1f us, ratio %.2fx%s%s\n", row.label,
-                Reporter::Median(r["ours_us"]), Reporter::Median(r["raw_us"]), Reporter::Median(r["ratio"]),
+                bench::Median(r["ours_us"]), bench::Median(r["raw_us"]), bench::Median(r["ratio"]),
                 row.target, same ? "" : "  [the two worlds diverged]");
   }
   for (const auto& row : rows) {
-    auto& r = reporter.rows[row.args];
+    auto& r = reporter.rows[std::string("BM_BoardStep/") + row.args];
     if (r["ratio"].empty() || row.figure[0] == '\0') continue;
     const std::string name = std::string("one fixed step, ") + row.label + ", vs raw Bullet (median)";
-    bench::PrintFigure(name.c_str(), Reporter::Median(r["ours_us"]), Reporter::Median(r["raw_us"]),
-                       Reporter::Median(r["ratio"]), "us", row.figure);
+    bench::PrintFigure(name.c_str(), bench::Median(r["ours_us"]), bench::Median(r["raw_us"]),
+                       bench::Median(r["ratio"]), "us", row.figure);
   }
   return 0;
 }

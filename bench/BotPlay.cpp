@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,6 +32,7 @@
 
 #include "app/Session.h"
 #include "bench/Figure.h"
+#include "bench/RawBullet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -148,30 +148,11 @@ std::vector<Sphere> SnapshotBalls(engine::Engine& e) {
   return out;
 }
 
-// What a world holds at a moment: awake dynamic bodies and touching manifolds, to see both sides simulate
-// alike.
-struct WorldFacts {
-  int awake = 0, touching = 0;
-};
-
-WorldFacts Facts(btDiscreteDynamicsWorld& world) {
-  WorldFacts f;
-  for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
-    const btCollisionObject* o = world.getCollisionObjectArray()[i];
-    f.awake += !o->isStaticOrKinematicObject() && o->isActive();
-  }
-  for (int i = 0; i < world.getDispatcher()->getNumManifolds(); ++i)
-    f.touching += world.getDispatcher()->getManifoldByIndexInternal(i)->getNumContacts() > 0;
-  return f;
-}
-
 // The board in raw Bullet: the floor disc (a 48-sided prism whose top is y = 0), the ring of rim boxes and
 // the spheres, drifted towards the centre each step as the game's Magnetic does for grounded balls.
 class RawBoard {
  public:
   explicit RawBoard(const std::vector<Sphere>& spheres) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.setForceUpdateAllAabbs(false);
     auto floor = std::make_unique<btConvexHullShape>();
     for (int i = 0; i < 48; ++i) {
       const float a = 6.28318531f * static_cast<float>(i) / 48.0f;
@@ -192,29 +173,18 @@ class RawBoard {
                 L::kRimFriction);
     }
     for (const Sphere& s : spheres) {
-      shapes_.push_back(std::make_unique<btSphereShape>(s.radius));
-      btVector3 inertia(0, 0, 0);
-      shapes_.back()->calculateLocalInertia(s.mass, inertia);
-      auto body = std::make_unique<btRigidBody>(
-          btRigidBody::btRigidBodyConstructionInfo(s.mass, nullptr, shapes_.back().get(), inertia));
-      const btTransform pose(btQuaternion::getIdentity(), s.position);
-      body->setWorldTransform(pose);
-      body->setInterpolationWorldTransform(pose);
-      body->setFriction(s.friction);
-      body->setRollingFriction(s.rollingFriction);
-      body->setRestitution(s.restitution);
-      body->setDamping(s.linearDamping, s.angularDamping);
-      body->setLinearFactor(s.linearFactor);
-      body->setAngularFactor(s.angularFactor);
-      body->setSleepingThresholds(0.15f, 0.3f);
-      body->setLinearVelocity(s.velocity);
-      world_.addRigidBody(body.get());
-      balls_.push_back({body.get(), s.radius});
-      bodies_.push_back(std::move(body));
+      btRigidBody& body = world_.Add(s.mass, std::make_unique<btSphereShape>(s.radius),
+                                     btTransform(btQuaternion::getIdentity(), s.position));
+      body.setFriction(s.friction);
+      body.setRollingFriction(s.rollingFriction);
+      body.setRestitution(s.restitution);
+      body.setDamping(s.linearDamping, s.angularDamping);
+      body.setLinearFactor(s.linearFactor);
+      body.setAngularFactor(s.angularFactor);
+      body.setSleepingThresholds(0.15f, 0.3f);
+      body.setLinearVelocity(s.velocity);
+      balls_.push_back({&body, s.radius});
     }
-  }
-  ~RawBoard() {
-    for (auto& b : bodies_) world_.removeRigidBody(b.get());
   }
   void Step() {
     for (const auto& [body, radius] : balls_) {
@@ -223,29 +193,18 @@ class RawBoard {
       body->setLinearVelocity(btVector3(-p.x(), 0, -p.z()));
       body->activate(true);
     }
-    world_.stepSimulation(kStep, 0);
+    world_.Step(kStep);
   }
-  btDiscreteDynamicsWorld& world() { return world_; }
+  btDiscreteDynamicsWorld& world() { return world_.world(); }
 
  private:
   void AddStatic(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float friction) {
-    auto body = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape.get(), btVector3(0, 0, 0)));
-    body->setWorldTransform(pose);
-    body->setFriction(friction);
-    body->setRestitution(0.0f);
-    world_.addRigidBody(body.get());
-    shapes_.push_back(std::move(shape));
-    bodies_.push_back(std::move(body));
+    btRigidBody& body = world_.Add(0.0f, std::move(shape), pose);
+    body.setFriction(friction);
+    body.setRestitution(0.0f);
   }
 
-  btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_{&configuration_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  bench::RawWorld world_;
   std::vector<std::pair<btRigidBody*, btScalar>> balls_;
 };
 
@@ -363,10 +322,10 @@ void BM_BotPlay(benchmark::State& state) {
       snapshot = SnapshotBalls(game.engine());
       RawBoard rawBoard(snapshot);
       double sum = 0, lo = 1e9, hi = 0;
-      WorldFacts gameFacts, rawFacts;
-      auto sample = [](int i, WorldFacts& sum, btDiscreteDynamicsWorld& world) {
+      bench::WorldFacts gameFacts, rawFacts;
+      auto sample = [](int i, bench::WorldFacts& sum, btDiscreteDynamicsWorld& world) {
         if (i % 50 != 0) return;
-        const WorldFacts f = Facts(world);
+        const bench::WorldFacts f = bench::Facts(world);
         sum.awake += f.awake;
         sum.touching += f.touching;
       };
