@@ -75,6 +75,8 @@ void HostStartup::OnConfigLoaded(const HostGameConfig& config) {
 void HostStartup::OnRemoteConfigLoaded(const HostGameConfig& config) {
   source_ = ConfigSource::Remote;
   engine::Debug::Log("SDK host: remote configuration, variant " + config.getUserLabel());
+  // A shipped copy taken while the server failed may carry no ad networks; the remote one then starts them.
+  if (!adsInitialised_) InitAds();
   // --tracking-url stands for the tracker's default server; a configuration that names its own keeps it.
   // The tracker takes its server from the configuration at its first event, which comes after this.
   VexoReYunTracker& tracker = VexoReYunTracker::Instance();
@@ -86,7 +88,8 @@ void HostStartup::OnRemoteConfigLoaded(const HostGameConfig& config) {
   }
 }
 
-// Once, with the first configuration chosen: a second InitAd would start a second strategy beside the first.
+// Once, with the first configuration chosen that names ad networks: a second InitAd would start a second
+// strategy beside the first.
 void HostStartup::InitAds() {
   const auto config = Loader::Instance().GetConfig();
   if (!config->adConfigs || config->adConfigs->empty()) {
