@@ -52,8 +52,15 @@ RuntimePlatform Application::platform() {
 }
 
 std::string Application::systemLanguage() {
-  const char* lang = std::getenv("LANG");
-  const std::string code = lang ? std::string(lang).substr(0, 2) : "";
+  // The message language in gettext's order: LANGUAGE's first entry, then LC_ALL, LC_MESSAGES, LANG.
+  std::string code;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      code = std::string(value).substr(0, 2);
+      break;
+    }
+  }
   if (code == "zh") return "Chinese";
   if (code == "ja") return "Japanese";
   if (code == "ko") return "Korean";
