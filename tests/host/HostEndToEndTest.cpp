@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRunRecords.h"
 #include "tools/devserver/DevServer.h"
 
 extern char** environ;
@@ -26,6 +25,10 @@ extern char** environ;
 namespace {
 
 using ordered = nlohmann::ordered_json;
+using testing_support::EventKey;
+using testing_support::Lines;
+using testing_support::QueuedInLog;
+using testing_support::ReadFile;
 
 constexpr double kGameSeconds = 300;
 constexpr double kTestErrorEvery = 20;
@@ -35,27 +38,6 @@ std::int64_t NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// One queued or delivered event, comparable across the log and the server's records.
-std::string EventKey(const ordered& record) {
-  nlohmann::json params = record.value("extendParams", nlohmann::json::object());  // sorted keys
-  return record.value("eventName", std::string()) + "@" + std::to_string(record.value("clientTime", 0ll)) +
-         params.dump();
 }
 
 struct GameRun {
@@ -150,19 +132,7 @@ class HostEndToEnd : public ::testing::Test {
   }
 
   // The events the run queued, from the report tracker's log line for each.
-  static std::vector<std::string> Queued(const GameRun& run) {
-    static const std::string kMark = "VexoDataTracker: eventId:";
-    std::vector<std::string> queued;
-    for (const auto& line : Lines(run.log)) {
-      const auto at = line.find(kMark);
-      if (at == std::string::npos || line.compare(at + kMark.size(), 15, "batchTrackData,") == 0) continue;
-      const auto params = line.find(", params:", at);
-      if (params == std::string::npos) continue;
-      const auto record = ordered::parse(line.substr(params + 9), nullptr, false);
-      if (record.is_object()) queued.push_back(EventKey(record));
-    }
-    return queued;
-  }
+  static std::vector<std::string> Queued(const GameRun& run) { return QueuedInLog(run.log); }
 
   devserver::DevServer server{ServerOptions()};
   testing_support::TempDir dataDir;

@@ -13,13 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRunRecords.h"
+
 namespace soak {
 
 using ordered = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path);
-std::vector<std::string> Lines(const std::string& text);
+using testing_support::EventKey;
+using testing_support::Lines;
+using testing_support::QueuedInLog;
+using testing_support::ReadFile;
 double WallSeconds();  // a steady clock
 // An environment number, or the fallback when unset or not a number.
 double EnvNumber(const char* name, double fallback);
@@ -56,10 +60,6 @@ class ServerProcess {
 std::vector<std::string> GameArgs(const std::string& binary, const std::string& url, const fs::path& dataDir,
                                   double seconds, std::uint64_t seed, const std::string& logLevel);
 
-// One event, comparable across the game's log, the queue files and the server's records.
-std::string EventKey(const ordered& record);
-// The events a run queued, from the report tracker's log line for each.
-std::vector<std::string> QueuedInLog(const std::string& log);
 // The events in a queue file; `unreadable` counts the lines that could not be read back.
 std::vector<std::string> EventsInFile(const fs::path& path, int* unreadable);
 // Every request in the server's log, oldest first.
