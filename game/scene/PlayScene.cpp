@@ -1,9 +1,14 @@
 #include "game/scene/PlayScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -20,9 +25,11 @@
 #include "game/board/GoalController.h"
 #include "game/board/LineController.h"
 #include "game/board/MixManager.h"
+#include "game/scene/BallLook.h"
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/GameStyle.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/GoalPanel.h"
 #include "game/screens/LegoWindow.h"
@@ -39,6 +46,18 @@ using engine::GameObject;
 
 // The models float far above the board, where only the mix camera looks.
 constexpr glm::vec3 kModelStage{0.0f, 100.0f, 0.0f};
+constexpr float kMixFieldOfView = 40.0f, kMixDistance = 7.0f;
+
+// Where the level-end models show, in panel-canvas units from the screen's centre: between the panel's
+// title and its card (see successPanel and goalPanel).
+constexpr float kTitleY = 350.0f;
+constexpr float kSuccessModelY = 145.0f, kSuccessModelSize = 250.0f;
+constexpr glm::vec2 kSuccessCard{600.0f, 400.0f};
+constexpr float kSuccessCardY = -215.0f;
+constexpr float kGoalModelY = 185.0f, kGoalModelSize = 220.0f;
+constexpr float kGoalMarkerY = 15.0f, kGoalMarkerSize = 110.0f;
+constexpr glm::vec2 kGoalCard{600.0f, 260.0f};
+constexpr float kGoalCardY = -250.0f;
 
 GameObject& child(const char* name, engine::Transform* parent, glm::vec3 localPosition = glm::vec3(0.0f)) {
   GameObject& o = GameObject::Create(name);
@@ -52,17 +71,79 @@ void setLayerDeep(engine::Transform& t, int layer) {
   for (int i = 0; i < t.childCount(); ++i) setLayerDeep(*t.GetChild(i), layer);
 }
 
-// A shape's ball as a model: no contact rules, no physics moving it.
-GameObject& shapeModel(int shapeId, engine::Transform& parent, float scale) {
+// Keeps the models where the panels leave room for them: a place on the panel canvas becomes a height and
+// a size in front of the mix camera. The canvas matches the screen's width on a portrait screen and its
+// height on a landscape one, so its height in units depends on the screen's shape.
+class ModelFraming : public engine::Component {
+ public:
+  struct Item {
+    engine::Transform* transform;
+    float canvasY, canvasSize;
+  };
+  std::vector<Item> items;
+
+  void LateUpdate() override {
+    const float w = static_cast<float>(std::max(engine::Screen::width(), 1)),
+                h = static_cast<float>(std::max(engine::Screen::height(), 1));
+    const glm::vec2 reference = PanelKit::kReferenceResolution;
+    const float canvasHalfHeight = 0.5f * (w > h ? reference.y : h * reference.x / w);
+    const float stageHalfHeight = kMixDistance * std::tan(glm::radians(kMixFieldOfView * 0.5f));
+    const float unit = stageHalfHeight / canvasHalfHeight;
+    for (const Item& item : items) {
+      item.transform->SetLocalPosition({0.0f, item.canvasY * unit, 0.0f});
+      item.transform->SetLocalScale(glm::vec3(item.canvasSize * unit));
+    }
+  }
+};
+
+// A model's number projector: like a ball's on the board, but facing the mix camera, so the number reads
+// upright on the side that camera sees however the model turns.
+class FacesMixCamera : public engine::Component {
+ public:
+  const engine::Camera* camera = nullptr;
+
+  void LateUpdate() override {
+    const engine::Transform* model = transform().parent();
+    if (!camera || !model) return;
+    const glm::vec3 centre = model->position();
+    const glm::vec3 towards = centre - camera->transform().position();
+    if (glm::dot(towards, towards) < 1e-8f) return;
+    const glm::vec3 look = glm::normalize(towards);
+    const glm::vec3 s = glm::abs(model->lossyScale());
+    const float diameter = std::max({s.x, s.y, s.z});
+    transform().SetPosition(centre - look * diameter);
+    // The engine's forward is +z; glm's look-at quaternion looks down -z.
+    transform().SetRotation(glm::quatLookAtLH(look, camera->transform().up()));
+    // The picture two thirds of the model high, as on a ball.
+    if (auto* projector = GetComponent<engine::Projector>()) projector->orthographicSize = diameter / 3.0f;
+  }
+};
+
+// A panel title in white over the board and the sky, outlined like the display's numbers so it reads over
+// whatever lies behind it.
+void outlineTitle(engine::Text& title) {
+  auto& outline = title.gameObject().AddComponent<engine::Outline>();
+  outline.effectColor = GameStyle::kOutline;
+  outline.effectDistance = {3.0f, -3.0f};
+}
+
+// A shape's ball as a model: no contact rules, no physics moving it, its number facing the mix camera.
+GameObject& shapeModel(int shapeId, engine::Transform& parent, const engine::Camera& mix) {
   GameObject& model =
       engine::Instantiate(engine::TemplateRegistry::Find(BallTemplates::ShapeTemplateName(shapeId)), &parent);
-  if (Ball* ball = model.GetComponent<Ball>()) engine::DestroyImmediate(*ball);
+  if (Ball* ball = model.GetComponent<Ball>()) {
+    if (GameObject* pro = ball->pro) {
+      if (auto* look = pro->GetComponent<BallLook>()) engine::DestroyImmediate(*look);
+      pro->AddComponent<FacesMixCamera>().camera = &mix;
+    }
+    engine::DestroyImmediate(*ball);
+  }
   if (auto* body = model.GetComponent<engine::Rigidbody>()) {
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
   }
   model.transform().SetLocalPosition(glm::vec3(0.0f));
-  model.transform().SetLocalScale(glm::vec3(scale));
+  model.transform().SetLocalScale(glm::vec3(1.0f));
   setLayerDeep(model.transform(), BoardLayers::kGoal);
   model.SetActive(false);
   return model;
@@ -70,25 +151,28 @@ GameObject& shapeModel(int shapeId, engine::Transform& parent, float scale) {
 
 GameObject& successPanel() {
   GameObject& root = PanelKit::WindowRoot("SuccessPanel", false, 0.25f);
-  GameObject& rays = PanelKit::Node("Rays", &root.transform(), {620.0f, 620.0f}, {0.0f, 120.0f});
-  GameObject& bg1 = PanelKit::Node("bg1", &rays.transform(), {520.0f, 520.0f});
-  PanelKit::RoundedImage(bg1, {1.0f, 0.92f, 0.55f, 0.35f}, 60.0f).raycastTarget = false;
-  GameObject& bg2 = PanelKit::Node("bg2", &rays.transform(), {520.0f, 520.0f});
-  PanelKit::RoundedImage(bg2, {1.0f, 1.0f, 1.0f, 0.25f}, 60.0f).raycastTarget = false;
-  PanelKit::Label(&root.transform(), "Title", "目标达成！", 64, engine::Colors::white, {600.0f, 100.0f},
-                  {0.0f, 470.0f}, true);
-  GameObject& card = PanelKit::Card("Card", &root.transform(), {600.0f, 330.0f}, {0.0f, -360.0f});
+  // The two turning layers make a glow round the model, a little larger than it.
+  constexpr glm::vec2 glow{kSuccessModelSize + 50.0f, kSuccessModelSize + 50.0f};
+  GameObject& rays = PanelKit::Node("Rays", &root.transform(), glow, {0.0f, kSuccessModelY});
+  GameObject& bg1 = PanelKit::Node("bg1", &rays.transform(), glow);
+  PanelKit::RoundedImage(bg1, {1.0f, 0.92f, 0.55f, 0.22f}, 48.0f).raycastTarget = false;
+  GameObject& bg2 = PanelKit::Node("bg2", &rays.transform(), glow);
+  PanelKit::RoundedImage(bg2, {1.0f, 1.0f, 1.0f, 0.16f}, 48.0f).raycastTarget = false;
+  outlineTitle(PanelKit::Label(&root.transform(), "Title", "目标达成！", 64, engine::Colors::white,
+                               {600.0f, 100.0f}, {0.0f, kTitleY}, true));
+  // Tall enough for the reward, the coin and both buttons; its bottom stays above the prop row.
+  GameObject& card = PanelKit::Card("Card", &root.transform(), kSuccessCard, {0.0f, kSuccessCardY});
   PanelKit::Label(&card.transform(), "Reward", "过关奖励", 36, PanelKit::kTitle, {520.0f, 60.0f},
-                  {0.0f, 110.0f}, true);
-  PanelKit::Icon(&card.transform(), "Coin", "coin", {72.0f, 72.0f}, {-70.0f, 35.0f});
+                  {0.0f, 135.0f}, true);
+  PanelKit::Icon(&card.transform(), "Coin", "coin", {72.0f, 72.0f}, {-70.0f, 52.0f});
   engine::Text& amount = PanelKit::Label(&card.transform(), "Amount", "+50", 44, PanelKit::kPrimary,
-                                         {160.0f, 72.0f}, {40.0f, 35.0f}, true);
+                                         {160.0f, 72.0f}, {40.0f, 52.0f}, true);
   engine::Button& video =
       PanelKit::MakeButton(&card.transform(), "videoBtn", "三倍领取", PanelKit::ButtonKind::Primary,
-                           {420.0f, 88.0f}, {0.0f, -55.0f});
+                           {420.0f, 88.0f}, {0.0f, -45.0f});
   engine::Button& free =
       PanelKit::MakeButton(&card.transform(), "freeBtn", "直接领取", PanelKit::ButtonKind::Secondary,
-                           {260.0f, 64.0f}, {0.0f, -135.0f});
+                           {260.0f, 64.0f}, {0.0f, -138.0f});
   auto& window = root.AddComponent<SuccessWindow>();
   window.freeBtn = &free;
   window.videoBtn = &video;
@@ -101,9 +185,9 @@ GameObject& successPanel() {
 
 GameObject& goalPanel(GameObject& marker) {
   GameObject& root = PanelKit::WindowRoot("GoalPanel", false, 0.25f);
-  PanelKit::Label(&root.transform(), "Title", "下一个目标", 60, engine::Colors::white, {600.0f, 100.0f},
-                  {0.0f, 470.0f}, true);
-  GameObject& card = PanelKit::Card("Card", &root.transform(), {600.0f, 260.0f}, {0.0f, -380.0f});
+  outlineTitle(PanelKit::Label(&root.transform(), "Title", "下一个目标", 60, engine::Colors::white,
+                               {600.0f, 100.0f}, {0.0f, kTitleY}, true));
+  GameObject& card = PanelKit::Card("Card", &root.transform(), kGoalCard, {0.0f, kGoalCardY});
   PanelKit::Label(&card.transform(), "Hint", "合成出这个数字即可过关", 32, PanelKit::kBody, {540.0f, 60.0f},
                   {0.0f, 60.0f});
   engine::Button& go = PanelKit::MakeButton(&card.transform(), "closeBtn", "继续游戏",
@@ -200,7 +284,8 @@ engine::Template legoItem() {
         GameObject& lock = PanelKit::Stretched("locked", &item.transform());
         auto& lockImage = PanelKit::RoundedImage(lock, {0.18f, 0.21f, 0.31f, 0.82f}, 24.0f);
         lockImage.raycastTarget = false;
-        PanelKit::Label(&lock.transform(), "Text", "未解锁", 26, engine::Colors::white, {130.0f, 50.0f}, {},
+        // Large enough to read at the landscape canvas's scale (a little over half a pixel per unit).
+        PanelKit::Label(&lock.transform(), "Text", "未解锁", 36, engine::Colors::white, {130.0f, 56.0f}, {},
                         true);
         ring.SetActive(false);
         icon.gameObject().SetActive(false);
@@ -238,16 +323,25 @@ GameObject& legoWindow() {
   return root;
 }
 
-// Lays the collection's items out in rows of four once they exist.
+// Lays the collection's items out in rows of three once they exist, each row centred (five shapes make a
+// row of three over a row of two), the rows centred in the content.
 class LegoGrid : public engine::Component {
  public:
+  static constexpr std::size_t kColumns = 3;
+  static constexpr float kColumnSpacing = 160.0f, kRowSpacing = 160.0f;
+
   void LateUpdate() override {
     auto* window = gameObject().GetComponent<LegoWindow>();
     if (!window || !window->content) return;
-    for (std::size_t i = 0; i < window->legos.size(); ++i) {
+    const std::size_t count = window->legos.size();
+    const std::size_t rows = (count + kColumns - 1) / kColumns;
+    for (std::size_t i = 0; i < count; ++i) {
       auto* rect = window->legos[i]->gameObject().GetComponent<engine::RectTransform>();
-      const float col = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
-      if (rect) rect->SetAnchoredPosition({-195.0f + 130.0f * col, 80.0f - 160.0f * row});
+      if (!rect) continue;
+      const std::size_t row = i / kColumns, inRow = std::min(kColumns, count - row * kColumns);
+      const float col = static_cast<float>(i % kColumns) - 0.5f * static_cast<float>(inRow - 1);
+      const float up = 0.5f * static_cast<float>(rows - 1) - static_cast<float>(row);
+      rect->SetAnchoredPosition({kColumnSpacing * col, kRowSpacing * up});
     }
   }
 };
@@ -324,37 +418,45 @@ void BuildGoals(GameController& game) {
       camera->cullingMask &= ~(1 << BoardLayers::kGoal);
 
   GameObject& stage = child("ModelStage", nullptr, kModelStage);
-  GameObject& mixObject = child("mix", &stage.transform(), {0.0f, 0.6f, -7.0f});
+  GameObject& mixObject = child("mix", &stage.transform(), {0.0f, 0.0f, -kMixDistance});
   auto& mix = mixObject.AddComponent<engine::Camera>();
   mix.depth = 1.0f;
   mix.clearFlags = engine::CameraClearFlags::Depth;
   mix.cullingMask = 1 << BoardLayers::kGoal;
-  mix.fieldOfView = 40.0f;
+  mix.fieldOfView = kMixFieldOfView;
   mixObject.SetActive(false);
 
   GameObject& successObj = child("successObj", &stage.transform());
   GameObject& goalObj = child("goalObj", &stage.transform());
-  GameObject& plat = child("plat", &goalObj.transform(), {0.0f, 1.2f, 0.0f});
-  GameObject& map = child("goalMap", &goalObj.transform(), {0.0f, -1.4f, 0.0f});
-  map.transform().SetLocalScale(glm::vec3(0.8f));
-  map.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Meshes::Shared(engine::PrimitiveType::Sphere));
+  GameObject& plat = child("plat", &goalObj.transform());
+  // The marker under the model: a medal in the goal's colour with its number, tipped towards the camera, so
+  // it reads as a label and not as one more ball.
+  GameObject& map = child("goalMap", &goalObj.transform());
+  map.transform().SetLocalEulerAngles({62.0f, 0.0f, 0.0f});
+  map.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Meshes::RoundedCylinder(0.5f, 0.16f, 0.06f));
   map.AddComponent<engine::MeshRenderer>();
   GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
   auto& projector = num.AddComponent<engine::Projector>();
   projector.orthographic = true;
-  projector.orthographicSize = 0.55f;
   projector.nearClipPlane = 0.01f;
   projector.farClipPlane = 3.0f;
   projector.paintOwnTreeOnly = true;
+  num.AddComponent<FacesMixCamera>().camera = &mix;
   setLayerDeep(goalObj.transform(), BoardLayers::kGoal);
+  // The sizes are the models' diameters: a ball's mesh is one unit across at scale 1.
+  auto& framing = stage.AddComponent<ModelFraming>();
+  framing.items = {{&successObj.transform(), kSuccessModelY, kSuccessModelSize},
+                   {&plat.transform(), kGoalModelY, kGoalModelSize},
+                   {&map.transform(), kGoalMarkerY, kGoalMarkerSize}};
+  framing.LateUpdate();
 
   auto& goal = GameObject::Create("GoalController").AddComponent<GoalController>();
   auto& success = GameObject::Create("SuccessController").AddComponent<SuccessController>();
   goal.map = &map;
   goal.plat = &plat;
   for (int s = 0; s < BallTemplates::kShapeCount; ++s) {
-    success.sucPrbs.push_back(&shapeModel(s, successObj.transform(), 3.2f));
-    goal.goalPrbs.push_back(&shapeModel(s, plat.transform(), 2.4f));
+    success.sucPrbs.push_back(&shapeModel(s, successObj.transform(), mix));
+    goal.goalPrbs.push_back(&shapeModel(s, plat.transform(), mix));
   }
   successObj.SetActive(false);
   goalObj.SetActive(false);

@@ -1,5 +1,6 @@
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -46,8 +47,52 @@ float Overrun(const engine::Text& text) {
   return std::max({0.0f, size.x - box.x, size.y - box.y});
 }
 
+struct Piece {
+  std::string what;
+  glm::vec4 rect;
+  bool button;
+};
+
+// The shown texts and buttons under the canvas named canvasName, as screen rectangles.
+std::vector<Piece> Pieces(const char* canvasName) {
+  std::vector<Piece> pieces;
+  auto& engine = engine::Engine::Current();
+  auto add = [&](const engine::Component& c, std::string what, bool button) {
+    const auto* rect = c.GetComponent<engine::RectTransform>();
+    if (!rect || !c.gameObject().activeInHierarchy() || c.transform().lossyScale().x < 0.5f) return;
+    if (c.gameObject().transform().root().gameObject().name() != canvasName) return;
+    pieces.push_back({std::move(what), rect->ScreenRect(), button});
+  };
+  for (const engine::Text* text : engine.FindObjectsOfType<engine::Text>())
+    if (!text->text.empty()) add(*text, fmt::format("'{0}'", text->text), false);
+  for (const engine::Button* button : engine.FindObjectsOfType<engine::Button>())
+    add(*button, fmt::format("the button {0}", button->gameObject().name()), true);
+  return pieces;
+}
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+  return a.x < b.x + b.z - 1.0f && b.x < a.x + a.z - 1.0f && a.y < b.y + b.w - 1.0f && b.y < a.y + a.w - 1.0f;
+}
+
+// A panel's texts and buttons never lie over the display's (a title on the best score, a card's button on
+// the prop row), and a panel's buttons never over each other (the collection's tiles).
+std::vector<std::string> Overlaps(const std::string& shot) {
+  std::vector<std::string> problems;
+  const std::vector<Piece> panel = Pieces("PanelCanvas"), display = Pieces("HUD");
+  for (std::size_t i = 0; i < panel.size(); ++i) {
+    for (const Piece& under : display)
+      if (Overlap(panel[i].rect, under.rect))
+        problems.push_back(
+            fmt::format("{0}: {1} lies over {2} of the display", shot, panel[i].what, under.what));
+    for (std::size_t j = i + 1; j < panel.size(); ++j)
+      if (panel[i].button && panel[j].button && Overlap(panel[i].rect, panel[j].rect))
+        problems.push_back(fmt::format("{0}: {1} and {2} overlap", shot, panel[i].what, panel[j].what));
+  }
+  return problems;
+}
+
 // The interface of the frame the tour hands over: every shown text has its glyphs and stays in its box,
-// every shown button lies on the screen.
+// every shown button lies on the screen, and no panel piece lies over the display's.
 std::vector<std::string> Problems(const std::string& shot) {
   std::vector<std::string> problems;
   engine::Canvas::ForceUpdateCanvases();
@@ -72,6 +117,7 @@ std::vector<std::string> Problems(const std::string& shot) {
           fmt::format("{0}: the button {1} reaches off the screen ({2:.0f}, {3:.0f}, {4:.0f} × {5:.0f})",
                       shot, button->gameObject().name(), r.x, r.y, r.z, r.w));
   }
+  for (std::string& p : Overlaps(shot)) problems.push_back(std::move(p));
   return problems;
 }
 
