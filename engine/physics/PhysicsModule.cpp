@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -860,11 +861,77 @@ bool PhysicsModule::Raycast(const glm::vec3& origin, const glm::vec3& direction,
   const glm::vec3 dir = direction / length;
   const float reach = std::min(maxDistance, 1.0e5f);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-  RayCallback callback(from, to);
-  callback.mask = layerMask;
-  callback.triggers = queriesHitTriggers_;
-  world_->rayTest(from, to, callback);
-  if (!callback.hasHit()) return false;
+  // Bullet's rayTest casts against every object whose bounds the ray crosses, in broadphase order, and keeps
+  // the first one with the smallest fraction. The same candidates are cast here nearest bounds first, and
+  // those whose bounds (as they are now, with a slack beyond the cast's tolerance) start beyond the best hit
+  // found so far are left out: they cannot come closer. Ties go to the earlier candidate, as in Bullet.
+  struct Collect : btBroadphaseRayCallback {
+    RayCallback* filter;
+    std::vector<RayCandidate>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (filter->needsCollision(object->getBroadphaseHandle()))
+        out->push_back({object, static_cast<std::uint32_t>(out->size()), 0.0f});
+      return true;
+    }
+  } collect;
+  RayCallback filter(from, to);
+  filter.mask = layerMask;
+  filter.triggers = queriesHitTriggers_;
+  collect.filter = &filter;
+  collect.out = &rayCandidates_;
+  btVector3 rayDir = to - from;
+  rayDir.normalize();
+  for (int i = 0; i < 3; ++i) {
+    collect.m_rayDirectionInverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : 1 / rayDir[i];
+    collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0.0;
+  }
+  collect.m_lambda_max = rayDir.dot(to - from);
+  rayCandidates_.clear();
+  broadphase_->rayTest(from, to, collect);
+
+  const btVector3 span = to - from;
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  for (RayCandidate& c : rayCandidates_) {
+    btVector3 lo, hi;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+    lo -= slack;
+    hi += slack;
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3 && enter <= leave; ++i) {
+      if (span[i] == 0.0f) {
+        if (from[i] < lo[i] || from[i] > hi[i]) enter = 2.0f;
+        continue;
+      }
+      float t0 = (lo[i] - from[i]) / span[i], t1 = (hi[i] - from[i]) / span[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    c.enter = enter <= leave ? enter : 2.0f;  // a miss sorts last but is still cast while nothing was hit
+  }
+  std::sort(rayCandidates_.begin(), rayCandidates_.end(), [](const RayCandidate& l, const RayCandidate& r) {
+    return l.enter != r.enter ? l.enter < r.enter : l.order < r.order;
+  });
+  const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+  std::optional<RayCallback> best;
+  std::uint32_t bestOrder = 0;
+  for (const RayCandidate& c : rayCandidates_) {
+    if (best && c.enter > best->m_closestHitFraction) break;
+    RayCallback one(from, to);
+    one.mask = layerMask;
+    one.triggers = queriesHitTriggers_;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, c.object, c.object->getCollisionShape(),
+                                    c.object->getWorldTransform(), one);
+    if (!one.hasHit()) continue;
+    if (!best || one.m_closestHitFraction < best->m_closestHitFraction ||
+        (one.m_closestHitFraction == best->m_closestHitFraction && c.order < bestOrder)) {
+      best.emplace(one);
+      bestOrder = c.order;
+    }
+  }
+  if (!best) return false;
+  const RayCallback& callback = *best;
   const Body* b = BodyOf(callback.m_collisionObject);
   hit.point = ToGlm(callback.m_hitPointWorld);
   hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));

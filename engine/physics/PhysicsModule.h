@@ -187,6 +187,12 @@ class PhysicsModule : public EngineModule {
   float linearSleep_ = 0.15f;
   float angularSleep_ = 0.3f;
 
+  struct RayCandidate {
+    btCollisionObject* object;
+    std::uint32_t order;  // in the broadphase's walk, which decides ties
+    float enter;          // where the ray enters the object's current bounds, as a fraction
+  };
+  std::vector<RayCandidate> rayCandidates_;
   std::unique_ptr<btSphereShape> querySphere_;
   std::unique_ptr<btCollisionObject> queryObject_;
   std::uint32_t queryStamp_ = 0;

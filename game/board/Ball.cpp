@@ -18,7 +18,18 @@ namespace {
 constexpr const char* kFloorLayer = "platformAndFloor";
 
 bool onFloorLayer(const engine::GameObject& o) {
-  return o.layer() == engine::LayerMask::NameToLayer(kFloorLayer);
+  // Asked for every touching pair each step; layer names are given at start-up, so one look-up a frame (of
+  // the engine that runs) is enough.
+  static const engine::Engine* engine = nullptr;
+  static long frame = -1;
+  static int layer = -1;
+  const engine::Engine* current = &engine::Engine::Current();
+  if (current != engine || engine::Time::frameCount() != frame) {
+    engine = current;
+    frame = engine::Time::frameCount();
+    layer = engine::LayerMask::NameToLayer(kFloorLayer);
+  }
+  return o.layer() == layer;
 }
 
 // The board's controller if there is one; a ball never creates it.

@@ -360,6 +360,52 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatBulletsContactTestFindsInItsOrder) {
   EXPECT_GT(fast.size(), 20u);
 }
 
+TEST_F(PhysicsTest, RaycastHitsWhatBulletsRayTestHits) {
+  // A heap of moving spheres (their bounds lag a step behind), boxes and a two-collider body, cast through
+  // from many directions: the same object and the same point as Bullet's own closest-hit query.
+  Floor();
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> spread(-3.0f, 3.0f), size(0.3f, 0.7f), unit(-1.0f, 1.0f);
+  for (int i = 0; i < 50; ++i) {
+    GameObject& o =
+        Ball("b" + std::to_string(i), {spread(random), 0.5f + 2.0f * size(random), spread(random)});
+    o.GetComponent<SphereCollider>()->SetRadius(size(random));
+  }
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = GameObject::Create("box" + std::to_string(i));
+    o.transform().SetPosition({spread(random), 1.0f, spread(random)});
+    o.transform().SetEulerAngles({0, 30.0f * i, 0});
+    o.AddComponent<BoxCollider>().SetSize({0.8f, 2.0f, 0.4f});
+  }
+  GameObject& pair = GameObject::Create("pair");
+  pair.AddComponent<SphereCollider>().SetCenter({1, 3, 1});
+  pair.AddComponent<BoxCollider>().SetCenter({-1, 3, -1});
+  Steps(3);
+
+  int hits = 0;
+  for (int i = 0; i < 300; ++i) {
+    const glm::vec3 origin(6.0f * unit(random), 1.0f + 3.0f * std::abs(unit(random)), 6.0f * unit(random));
+    const glm::vec3 target(spread(random), 1.0f + unit(random), spread(random));
+    const glm::vec3 dir = glm::normalize(target - origin);
+    const float reach = 20.0f;
+    const glm::vec3 end = origin + dir / glm::length(dir) * reach;  // as Raycast makes it
+    const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
+    btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+    PhysicsModule::Of(engine()).world().rayTest(from, to, bullet);
+    RaycastHit hit;
+    const bool ours = Physics::Raycast(origin, dir, hit, reach);
+    ASSERT_EQ(ours, bullet.hasHit()) << "ray " << i;
+    if (!ours) continue;
+    ++hits;
+    const auto* body = static_cast<const Rigidbody::Body*>(bullet.m_collisionObject->getUserPointer());
+    EXPECT_EQ(&hit.collider->gameObject(), body->gameObject) << "ray " << i;
+    EXPECT_EQ(hit.point,
+              glm::vec3(bullet.m_hitPointWorld.x(), bullet.m_hitPointWorld.y(), bullet.m_hitPointWorld.z()))
+        << "ray " << i;
+  }
+  EXPECT_GT(hits, 200);
+}
+
 TEST_F(PhysicsTest, ChangingTheScaleResizesTheCollider) {
   Floor();
   GameObject& ball = Ball("ball", {0, 0.5f, 0});
