@@ -133,21 +133,19 @@ TextLayoutResult LayoutOnce(const std::u32string& chars, const TextLayoutSetting
   if (!s.bestFit) {
     r = LayoutAtSize(chars, s, s.fontSize);
   } else {
-    // Largest size that fits; the smallest when nothing does.
+    // Largest size at which every line fits; the smallest when nothing does, truncated then. A size is
+    // judged with all its lines: one that fits only by dropping some would hide text.
     int lo = std::max(1, s.minSize), hi = std::max(lo, s.maxSize);
-    TextLayoutSettings unwrappedWidth = s;
-    r = LayoutAtSize(chars, s, lo);
+    TextLayoutSettings whole = s;
+    whole.truncate = false;
     while (lo < hi) {
       const int mid = (lo + hi + 1) / 2;
-      TextLayoutResult attempt = LayoutAtSize(chars, unwrappedWidth, mid);
-      if (Fits(attempt, s)) {
+      if (Fits(LayoutAtSize(chars, whole, mid), s))
         lo = mid;
-        r = std::move(attempt);
-      } else {
+      else
         hi = mid - 1;
-      }
     }
-    if (r.fontSize != lo) r = LayoutAtSize(chars, s, lo);
+    r = LayoutAtSize(chars, s, lo);
   }
   return r;
 }

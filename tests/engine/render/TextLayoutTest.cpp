@@ -68,6 +68,18 @@ TEST_F(TextLayoutTest, BestFitShrinksLongTextAndGrowsShortText) {
   EXPECT_LE(shortText.size.y, 30.5f);
 }
 
+TEST_F(TextLayoutTest, BestFitShrinksAWrappedTruncatedNumberUntilNoDigitIsDropped) {
+  TextLayoutSettings s = Box({100, 30}, TextAnchor::MiddleCenter);
+  s.bestFit = true;
+  s.truncate = true;
+  s.minSize = 8;
+  s.maxSize = 60;
+  const auto r = LayoutText("1234567890", s);
+  EXPECT_EQ(r.lines, 1);
+  EXPECT_EQ(r.quads.size(), 10u);
+  EXPECT_LE(r.size.x, 100.5f);
+}
+
 TEST_F(TextLayoutTest, GlyphsRasteriseAtTheScaledSize) {
   TextLayoutSettings s = Box({400, 200});
   const auto at1 = LayoutText("8", s);
