@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "sdk/platform/AndroidPlugins.h"
 #include "sdk/platform/AppUpdatePlugin.h"
+#include "sdk/platform/DesktopOverlay.h"
 
 namespace VexoGames::Android {
 namespace {
@@ -201,6 +202,8 @@ void RegisterDesktopHandlers(const std::shared_ptr<engine::DesktopBridge>& bridg
   RegisterWebViewPlugin(*bridge, bridge);
   RegisterAppUpdatePlugin(*bridge);
   RegisterFramework(*bridge);
+  // Tips and dialogs are drawn in the window when there is one.
+  DesktopOverlay::Attach(*bridge);
 }
 
 std::shared_ptr<engine::DesktopBridge> InstallDesktopBridge(engine::DesktopBridgeOptions bridgeOptions,

@@ -1,0 +1,287 @@
+#include "sdk/platform/DesktopOverlay.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/ProceduralArt.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PanelPalette.h"
+#include "engine/ui/RectTransform.h"
+
+namespace VexoGames::Android {
+namespace {
+
+namespace panel = engine::panel;
+
+// Canvas units of the 720 × 1280 reference (a landscape window matches its height).
+constexpr float kToastHeight = 72.0f;
+constexpr float kToastMaxWidth = 620.0f;
+constexpr float kToastPadding = 36.0f;
+constexpr float kToastBottom = 150.0f;
+constexpr int kToastFontSize = 28;
+constexpr glm::vec2 kCardSize{580.0f, 400.0f};
+constexpr float kCardInner = 500.0f;
+constexpr float kButtonHeight = 80.0f;
+constexpr float kButtonGap = 20.0f;
+const engine::Color kToastPill{panel::kTitle.r, panel::kTitle.g, panel::kTitle.b, 0.92f};
+const engine::Color kDimmer{0.0f, 0.0f, 0.0f, 0.45f};
+
+bool drawWithoutWindow = false;
+engine::Ref<DesktopOverlay> current;
+
+bool WindowRunning() {
+  if (!engine::Engine::HasCurrent()) return false;
+  if (drawWithoutWindow) return true;
+  const auto* render = engine::Engine::Current().GetModule<engine::RenderModule>();
+  return render && render->backend();
+}
+
+engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size,
+                         glm::vec2 position = {}) {
+  engine::GameObject& object = engine::GameObject::Create(std::move(name));
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  object.transform().SetParent(parent, false);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return object;
+}
+
+engine::Image& Rounded(engine::GameObject& object, const engine::Color& color, float radius) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = engine::ProceduralArt::RoundedRectSprite(static_cast<int>(radius * panel::kSpriteScale));
+  image.type = engine::ImageType::Sliced;
+  image.pixelsPerUnitMultiplier = panel::kSpriteScale;
+  image.color = color;
+  return image;
+}
+
+engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
+                    const engine::Color& color, glm::vec2 size, glm::vec2 position, bool bold) {
+  engine::GameObject& object = Node(std::move(name), parent, size, position);
+  auto& label = object.AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  label.raycastTarget = false;
+  return label;
+}
+
+void Stretch(engine::GameObject& object) {
+  object.GetComponent<engine::RectTransform>()->Stretch();
+}
+
+// Landscape windows scale by height, so the card keeps its size against the board.
+float MatchForScreen() {
+  return engine::Screen::width() > engine::Screen::height() ? 1.0f : 0.0f;
+}
+
+DesktopOverlay& MakeOverlay() {
+  engine::GameObject& root = engine::GameObject::Create("DesktopOverlay");
+  root.AddComponent<engine::RectTransform>();
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  canvas.sortingOrder = DesktopOverlay::kSortingOrder;
+  auto& scaler = root.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = panel::kReferenceResolution;
+  scaler.matchWidthOrHeight = MatchForScreen();
+  root.AddComponent<engine::GraphicRaycaster>();
+  engine::DontDestroyOnLoad(root);
+  // Dialog buttons need an event system; a scene without interface may have none.
+  if (!engine::EventSystem::current()) {
+    engine::GameObject& events = engine::GameObject::Create("EventSystem");
+    engine::DontDestroyOnLoad(events);
+    events.AddComponent<engine::EventSystem>();
+  }
+  auto& overlay = root.AddComponent<DesktopOverlay>();
+  current = &overlay;
+  return overlay;
+}
+
+DesktopOverlay* OverlayToDraw() {
+  if (!WindowRunning()) return nullptr;
+  if (DesktopOverlay* overlay = current.get()) return overlay;
+  return &MakeOverlay();
+}
+
+}  // namespace
+
+void DesktopOverlay::Attach(engine::DesktopBridge& bridge) {
+  // The bridge has logged the tip already.
+  bridge.toastShown().Add([](const engine::Toast& toast) {
+    if (DesktopOverlay* overlay = OverlayToDraw()) overlay->Enqueue(toast);
+  });
+  bridge.SetDialogPresenter([](engine::NativeDialog dialog) {
+    if (DesktopOverlay* overlay = OverlayToDraw()) {
+      overlay->Present(std::move(dialog));
+      return;
+    }
+    engine::Debug::Log(fmt::format("Dialog: {0}: {1} [{2}]", dialog.title, dialog.message,
+                                   fmt::join(dialog.buttons, " | ")));
+    if (dialog.onChoice) dialog.onChoice(-1);
+  });
+}
+
+DesktopOverlay* DesktopOverlay::Current() {
+  return current.get();
+}
+
+void DesktopOverlay::SetDrawWithoutWindow(bool on) {
+  drawWithoutWindow = on;
+}
+
+void DesktopOverlay::Enqueue(engine::Toast toast) {
+  toasts_.push_back(std::move(toast));
+  if (!toastRoot_) ShowNextToast();
+}
+
+void DesktopOverlay::Present(engine::NativeDialog dialog) {
+  dialogs_.push_back(std::move(dialog));
+  if (!dialogRoot_) ShowNextDialog();
+}
+
+float DesktopOverlay::toastAlpha() const {
+  return toastGroup_ ? toastGroup_->alpha : 0.0f;
+}
+
+void DesktopOverlay::Update() {
+  if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
+    scaler->matchWidthOrHeight = MatchForScreen();
+  if (!toastRoot_) return;
+  // Real time: a paused game (time scale 0) still shows its tips.
+  toastAge_ += engine::Time::unscaledDeltaTime();
+  if (toastAge_ >= kToastSeconds) {
+    HideToast();
+    ShowNextToast();
+    return;
+  }
+  const float in = std::min(toastAge_ / kFadeInSeconds, 1.0f);
+  const float out = std::min((kToastSeconds - toastAge_) / kFadeOutSeconds, 1.0f);
+  toastGroup_->alpha = std::clamp(std::min(in, out), 0.0f, 1.0f);
+}
+
+void DesktopOverlay::ShowNextToast() {
+  if (toasts_.empty()) return;
+  engine::Toast toast = std::move(toasts_.front());
+  toasts_.pop_front();
+  toastAge_ = 0.0f;
+
+  engine::GameObject& root =
+      Node("Toast", &transform(), {kToastMaxWidth, kToastHeight}, {0.0f, kToastBottom});
+  auto* rect = root.GetComponent<engine::RectTransform>();
+  rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+  rect->SetPivot({0.5f, 0.0f});
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.alpha = 0.0f;
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  Rounded(root, kToastPill, kToastHeight * 0.5f).raycastTarget = false;
+
+  engine::Text& text =
+      Label(&root.transform(), "Text", std::move(toast.text), kToastFontSize, engine::Colors::white,
+            {kToastMaxWidth - 2 * kToastPadding, kToastHeight}, {}, false);
+  // A long tip shrinks to fit the widest pill instead of spilling out of it.
+  text.resizeTextForBestFit = true;
+  text.resizeTextMinSize = 16;
+  text.resizeTextMaxSize = kToastFontSize;
+  const float width = std::clamp(text.preferredWidth() + 2 * kToastPadding, 2 * kToastHeight, kToastMaxWidth);
+  rect->SetSizeDelta({width, kToastHeight});
+  text.rectTransform().SetSizeDelta({width - 2 * kToastPadding, kToastHeight});
+
+  toastRoot_ = &root;
+  toastGroup_ = &group;
+  toastText_ = &text;
+}
+
+void DesktopOverlay::HideToast() {
+  if (engine::GameObject* root = toastRoot_.get()) engine::Destroy(*root);
+  toastRoot_ = nullptr;
+  toastGroup_ = nullptr;
+  toastText_ = nullptr;
+}
+
+void DesktopOverlay::ShowNextDialog() {
+  if (dialogs_.empty()) return;
+  shownDialog_ = std::move(dialogs_.front());
+  dialogs_.pop_front();
+
+  // A dimmer over the whole screen takes the touches meant for the game behind the card.
+  engine::GameObject& root = Node("Dialog", &transform(), {0.0f, 0.0f});
+  Stretch(root);
+  root.AddComponent<engine::Image>().color = kDimmer;
+
+  engine::GameObject& card = Node("Card", &root.transform(), kCardSize);
+  engine::GameObject& shadow = Node("Shadow", &card.transform(), {0.0f, 0.0f});
+  auto* shadowRect = shadow.GetComponent<engine::RectTransform>();
+  shadowRect->Stretch();
+  // The glow sprite's rounded shape is inset by blur + 1 pixels; the rectangle grows by as much.
+  const float inset = (panel::kShadowBlur + 1) / panel::kSpriteScale;
+  shadowRect->SetOffsetMin({-inset, -inset - 10.0f});
+  shadowRect->SetOffsetMax({inset, inset - 10.0f});
+  auto& shadowImage = shadow.AddComponent<engine::Image>();
+  shadowImage.sprite = engine::ProceduralArt::SoftShadowSprite(
+      static_cast<int>(panel::kCornerRadius * panel::kSpriteScale), panel::kShadowBlur);
+  shadowImage.type = engine::ImageType::Sliced;
+  shadowImage.pixelsPerUnitMultiplier = panel::kSpriteScale;
+  shadowImage.color = panel::kShadow;
+  shadowImage.raycastTarget = false;
+  engine::GameObject& face = Node("Background", &card.transform(), {0.0f, 0.0f});
+  Stretch(face);
+  Rounded(face, panel::kPanel, panel::kCornerRadius);
+
+  dialogTitle_ = &Label(&card.transform(), "Title", shownDialog_.title, 36, panel::kTitle,
+                        {kCardInner, 60.0f}, {0, 130}, true);
+  engine::Text& message = Label(&card.transform(), "Message", shownDialog_.message, 28, panel::kBody,
+                                {kCardInner, 150.0f}, {0, 20}, false);
+  message.resizeTextForBestFit = true;
+  message.resizeTextMinSize = 18;
+  message.resizeTextMaxSize = 28;
+  dialogMessage_ = &message;
+
+  dialogButtons_.clear();
+  const int count = static_cast<int>(shownDialog_.buttons.size());
+  const float width = count > 0 ? (kCardInner - kButtonGap * static_cast<float>(count - 1)) / count : 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const float x = -kCardInner * 0.5f + width * 0.5f + static_cast<float>(i) * (width + kButtonGap);
+    engine::GameObject& object =
+        Node(fmt::format("Button{0}", i), &card.transform(), {width, kButtonHeight}, {x, -130});
+    // The first button is the answer the dialog asks for.
+    const bool primary = i == 0;
+    engine::Image& image =
+        Rounded(object, primary ? panel::kPrimary : panel::kSecondary, std::min(kButtonHeight * 0.5f, 44.0f));
+    Label(&object.transform(), "Text", shownDialog_.buttons[static_cast<std::size_t>(i)], 32,
+          primary ? engine::Colors::white : panel::kSecondaryText, {width, kButtonHeight}, {}, primary);
+    auto& button = object.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    button.onClick.AddListener([this, i] { Answer(i); });
+    dialogButtons_.emplace_back(&button);
+  }
+  dialogRoot_ = &root;
+}
+
+void DesktopOverlay::Answer(int choice) {
+  if (!dialogRoot_) return;  // a second click in the frame the card goes
+  engine::Destroy(*dialogRoot_.get());
+  dialogRoot_ = nullptr;
+  dialogTitle_ = nullptr;
+  dialogMessage_ = nullptr;
+  dialogButtons_.clear();
+  // Taken out first: the answer may open the next dialog.
+  auto onChoice = std::move(shownDialog_.onChoice);
+  shownDialog_ = {};
+  if (onChoice) onChoice(choice);
+  if (!dialogRoot_) ShowNextDialog();
+}
+
+}  // namespace VexoGames::Android
