@@ -28,13 +28,27 @@ struct WorldPose {
   glm::vec3 scale;
 };
 
+// The pose of a transform whose parent's pose is known.
+inline WorldPose PoseUnder(const WorldPose& p, const Transform& t) {
+  return {p.position + p.rotation * (p.scale * t.localPosition()),
+          glm::normalize(p.rotation * t.localRotation()), p.scale * t.localScale()};
+}
+
 // Position, rotation and lossy scale without building matrices; compared only with poses made the same way.
 inline WorldPose PoseOf(const Transform& t) {
   const Transform* parent = t.parent();
   if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-  const WorldPose p = PoseOf(*parent);
-  return {p.position + p.rotation * (p.scale * t.localPosition()),
-          glm::normalize(p.rotation * t.localRotation()), p.scale * t.localScale()};
+  return PoseUnder(PoseOf(*parent), t);
+}
+
+inline void SetWorldPoseUnder(Transform& t, const WorldPose& p, const glm::vec3& position,
+                              const glm::quat& rotation) {
+  const glm::quat inverse = glm::inverse(p.rotation);
+  glm::vec3 scale = p.scale;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(scale[i]) < 1e-12f) scale[i] = 1.0f;
+  t.SetLocalPosition((inverse * (position - p.position)) / scale);
+  t.SetLocalRotation(inverse * rotation);
 }
 
 inline void SetWorldPose(Transform& t, const glm::vec3& position, const glm::quat& rotation) {
@@ -44,13 +58,44 @@ inline void SetWorldPose(Transform& t, const glm::vec3& position, const glm::qua
     t.SetLocalRotation(rotation);
     return;
   }
-  const WorldPose p = PoseOf(*parent);
-  const glm::quat inverse = glm::inverse(p.rotation);
-  glm::vec3 scale = p.scale;
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(scale[i]) < 1e-12f) scale[i] = 1.0f;
-  t.SetLocalPosition((inverse * (position - p.position)) / scale);
-  t.SetLocalRotation(inverse * rotation);
+  SetWorldPoseUnder(t, PoseOf(*parent), position, rotation);
 }
+
+// Poses of many transforms in one pass, most of them under the same parent (the balls): the parent's pose is
+// walked up once while it stays the same. The same arithmetic as PoseOf, so the same results.
+class PoseWalk {
+ public:
+  WorldPose Of(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+    return PoseUnder(ParentPose(*parent), t);
+  }
+  void SetWorld(Transform& t, const glm::vec3& position, const glm::quat& rotation) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+      t.SetLocalPosition(position);
+      t.SetLocalRotation(rotation);
+    } else {
+      SetWorldPoseUnder(t, ParentPose(*parent), position, rotation);
+    }
+    // A transform that was moved may be above the remembered parent.
+    for (const Transform* a = parent_; a; a = a->parent())
+      if (a == &t) {
+        parent_ = nullptr;
+        break;
+      }
+  }
+
+ private:
+  const WorldPose& ParentPose(const Transform& parent) {
+    if (&parent != parent_) {
+      pose_ = PoseOf(parent);
+      parent_ = &parent;
+    }
+    return pose_;
+  }
+  const Transform* parent_ = nullptr;
+  WorldPose pose_{};
+};
 
 }  // namespace engine::physics_detail

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 using physics_detail::PoseOf;
-using physics_detail::SetWorldPose;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 using physics_detail::WorldPose;
@@ -477,11 +476,12 @@ void PhysicsModule::SetSleepThresholds(float linear, float angular, float second
 }
 
 void PhysicsModule::SyncBodiesFromTransforms() {
+  physics_detail::PoseWalk poses;  // nothing here moves a transform
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.inWorld) continue;
     btRigidBody& body = *b.bullet;
-    const WorldPose pose = PoseOf(*b.transform);
+    const WorldPose pose = poses.Of(*b.transform);
     if (pose.scale != b.lastScale) RebuildShapes(b, pose.scale);
     if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
       const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
@@ -527,13 +527,14 @@ void PhysicsModule::WakeAround(const btCollisionObject& moved) {
 }
 
 void PhysicsModule::WriteBackPoses() {
+  physics_detail::PoseWalk poses;
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.inWorld || !b.dynamic) continue;
     if (!b.wasActive && !b.bullet->isActive()) continue;
     const btTransform& transform = b.bullet->getWorldTransform();
-    SetWorldPose(*b.transform, ToGlm(transform.getOrigin()), ToGlm(transform.getRotation()));
-    const WorldPose pose = PoseOf(*b.transform);
+    poses.SetWorld(*b.transform, ToGlm(transform.getOrigin()), ToGlm(transform.getRotation()));
+    const WorldPose pose = poses.Of(*b.transform);
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
   }
