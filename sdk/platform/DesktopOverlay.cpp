@@ -23,11 +23,11 @@ namespace {
 namespace panel = engine::panel;
 
 // Canvas units of the 720 × 1280 reference (a landscape window matches its height).
-constexpr float kToastHeight = 72.0f;
+constexpr float kToastHeight = 84.0f;
 constexpr float kToastMaxWidth = 620.0f;
-constexpr float kToastPadding = 36.0f;
+constexpr float kToastPadding = 40.0f;
 constexpr float kToastBottom = 150.0f;
-constexpr int kToastFontSize = 28;
+constexpr int kToastFontSize = 32;
 constexpr glm::vec2 kCardSize{580.0f, 400.0f};
 constexpr float kCardInner = 500.0f;
 constexpr float kButtonHeight = 80.0f;
@@ -191,11 +191,18 @@ void DesktopOverlay::ShowNextToast() {
   engine::Text& text =
       Label(&root.transform(), "Text", std::move(toast.text), kToastFontSize, engine::Colors::white,
             {kToastMaxWidth - 2 * kToastPadding, kToastHeight}, {}, false);
-  // A long tip shrinks to fit the widest pill instead of spilling out of it.
-  text.resizeTextForBestFit = true;
-  text.resizeTextMinSize = 16;
-  text.resizeTextMaxSize = kToastFontSize;
-  const float width = std::clamp(text.preferredWidth() + 2 * kToastPadding, 2 * kToastHeight, kToastMaxWidth);
+  // A tip that fits stays on one line (the measure at the reference scale may be a pixel short of the
+  // drawn one); a longer one wraps and shrinks to fit the widest pill instead of spilling out of it.
+  const float inner = kToastMaxWidth - 2 * kToastPadding;
+  const float measured = text.preferredWidth();
+  if (measured <= inner) {
+    text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  } else {
+    text.resizeTextForBestFit = true;
+    text.resizeTextMinSize = 16;
+    text.resizeTextMaxSize = kToastFontSize;
+  }
+  const float width = std::clamp(measured + 2 * kToastPadding, 2 * kToastHeight, kToastMaxWidth);
   rect->SetSizeDelta({width, kToastHeight});
   text.rectTransform().SetSizeDelta({width - 2 * kToastPadding, kToastHeight});
 
@@ -264,14 +271,19 @@ void DesktopOverlay::ShowNextDialog() {
           primary ? engine::Colors::white : panel::kSecondaryText, {width, kButtonHeight}, {}, primary);
     auto& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
-    button.onClick.AddListener([this, i] { Answer(i); });
+    // A card on its way out answers nothing, even when the next one is already up.
+    button.onClick.AddListener([this, i, shown = &root] {
+      if (dialogRoot_.get() == shown) Answer(i);
+    });
     dialogButtons_.emplace_back(&button);
   }
   dialogRoot_ = &root;
+  // Tips stay on top of the card.
+  if (engine::GameObject* toast = toastRoot_.get()) toast->transform().SetAsLastSibling();
 }
 
 void DesktopOverlay::Answer(int choice) {
-  if (!dialogRoot_) return;  // a second click in the frame the card goes
+  if (!dialogRoot_) return;
   engine::Destroy(*dialogRoot_.get());
   dialogRoot_ = nullptr;
   dialogTitle_ = nullptr;

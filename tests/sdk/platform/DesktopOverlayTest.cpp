@@ -128,11 +128,16 @@ TEST_F(DesktopOverlayTest, DialogButtonsAnswerThePromptsAsTheirCallbacksDo) {
   StepFrames(2);
   EXPECT_TRUE(overlay->dialogOpen()) << "a dialog waits for its answer";
 
+  const engine::Ref<engine::Button> update = overlay->dialogButtons()[0];
   Press(*overlay, 0);  // Update
   EXPECT_EQ(Opened(), std::vector<std::string>{"https://updates.example.invalid/ballmerge"});
   ASSERT_TRUE(overlay->dialogOpen()) << "the comment prompt follows";
   ASSERT_EQ(overlay->dialogButtons().size(), 2u);
   EXPECT_EQ(overlay->waitingDialogs(), 0u);
+  ASSERT_TRUE(update) << "still there until the frame ends";
+  update->onClick.Invoke();  // a second click on the card going away
+  EXPECT_TRUE(overlay->dialogOpen()) << "does not answer the next card";
+  EXPECT_EQ(Opened().size(), 1u);
   Press(*overlay, 0);  // Rate
   EXPECT_FALSE(overlay->dialogOpen());
   ASSERT_NE(overlay->toastText(), nullptr);
