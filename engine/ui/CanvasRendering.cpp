@@ -57,8 +57,11 @@ void PlaceRoot(Canvas& canvas) {
 }
 
 // Lays out the children and records where each rectangle lands on the screen.
+// Inactive elements keep where they last stood, and are placed again on the first layout after they show:
+// closed panels are most of the interface, and this runs every frame.
 void LayoutChildren(Transform& parent, glm::vec2 size, glm::vec2 pivot, const glm::mat4& parentToScreen) {
   for (Transform* child : parent.children()) {
+    if (!child->gameObject().activeSelf()) continue;
     glm::vec2 childSize(0.0f), childPivot(0.5f);
     RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
     if (rt) {

@@ -12,7 +12,7 @@ namespace engine {
 // and each drawing) writes the resulting local position into the Transform, so a Transform moved by code or
 // a tween moves the rectangle too (its anchored position follows). Units are canvas units: pixels divided
 // by the canvas scale factor. For an overlay canvas the Transform's world position is in screen pixels.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
 
