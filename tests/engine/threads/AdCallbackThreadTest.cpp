@@ -31,8 +31,11 @@ class AdCallbackThreads : public ad_testing::AdFixture {
     });
     config->adLoadInterval = 0;
   }
+  // Frames until the other threads are done; bounded by wall time, since a loaded machine may hold them
+  // back for any number of quick frames.
   void StepUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < 100000 && !done(); ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       StepFrames(1);
       std::this_thread::yield();
     }
