@@ -61,7 +61,7 @@ void DeveloperPanel::Build() {
   root.AddComponent<engine::GraphicRaycaster>();
   root_ = &root;
 
-  engine::GameObject& panel = style::Panel("Panel", &root.transform(), kPanelSize);
+  engine::GameObject& panel = style::Card("Panel", &root.transform(), kPanelSize);
   auto* rect = panel.GetComponent<engine::RectTransform>();
   rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
   rect->SetPivot({0.0f, 1.0f});

@@ -31,21 +31,6 @@ class ScreenFit : public engine::Component {
 
 }  // namespace
 
-engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
-  engine::GameObject& object = engine::GameObject::Create(std::move(name));
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  if (parent) object.transform().SetParent(parent, false);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object;
-}
-
-engine::GameObject& Stretched(std::string name, engine::Transform* parent) {
-  engine::GameObject& object = Node(std::move(name), parent);
-  object.GetComponent<engine::RectTransform>()->Stretch();
-  return object;
-}
-
 engine::GameObject& PanelCanvas() {
   if (engine::GameObject* found = engine::GameObject::Find("PanelCanvas")) return *found;
   if (!engine::EventSystem::current())
@@ -70,48 +55,13 @@ engine::GameObject& WindowRoot(std::string name, bool blocking, float dim) {
   return root;
 }
 
-engine::Image& RoundedImage(engine::GameObject& object, const engine::Color& color, float radius) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = engine::ProceduralArt::RoundedRectSprite(static_cast<int>(radius * kSpriteScale));
-  image.type = engine::ImageType::Sliced;
-  image.pixelsPerUnitMultiplier = kSpriteScale;
-  image.color = color;
-  return image;
-}
-
-engine::GameObject& Card(std::string name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
-  engine::GameObject& holder = Node(std::move(name), parent, size, position);
-  engine::GameObject& shadow = Node("Shadow", &holder.transform());
-  auto* shadowRect = shadow.GetComponent<engine::RectTransform>();
-  shadowRect->Stretch();
-  // The glow sprite's rounded shape is inset by blur + 1 pixels; grow the rectangle by as much.
-  const float inset = (kShadowBlur + 1) / kSpriteScale;
-  shadowRect->SetOffsetMin({-inset, -inset - 10.0f});
-  shadowRect->SetOffsetMax({inset, inset - 10.0f});
-  auto& shadowImage = shadow.AddComponent<engine::Image>();
-  shadowImage.sprite =
-      engine::ProceduralArt::SoftShadowSprite(static_cast<int>(kCornerRadius * kSpriteScale), kShadowBlur);
-  shadowImage.type = engine::ImageType::Sliced;
-  shadowImage.pixelsPerUnitMultiplier = kSpriteScale;
-  shadowImage.color = kShadow;
-  shadowImage.raycastTarget = false;
-  RoundedImage(Stretched("Background", &holder.transform()), kPanel);
-  return holder;
-}
-
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position, bool bold) {
-  engine::GameObject& object = Node(std::move(name), parent, size, position);
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  label.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  engine::Text& label = engine::panel::Label(parent, std::move(name), std::move(text), fontSize, color, size,
+                                             position, engine::TextAnchor::MiddleCenter, bold);
   label.resizeTextForBestFit = true;
   label.resizeTextMinSize = std::max(10, fontSize / 2);
   label.resizeTextMaxSize = fontSize;
-  label.raycastTarget = false;
   return label;
 }
 

@@ -10,20 +10,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
 
 // The game's panels, in canvas units of a 720 × 1280 portrait phone, in the panel look it shares with the
 // SDK's windows (engine/ui/PanelPalette.h): rounded cards with a soft shadow over a dimmed board.
 namespace PanelKit {
 
-using namespace engine::panel;  // the shared table: kTitle, kPrimary, kShadow …
+using namespace engine::panel;  // the shared table and widgets: kTitle, Node, Card, RoundedImage …
 inline const engine::Color kDim{0.03f, 0.05f, 0.12f, 0.5f};
 inline constexpr float kPopSeconds = 0.25f;
-
-// An interface object under parent with a rectangle centred in the parent's.
-engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size = {100.0f, 100.0f},
-                         glm::vec2 position = {0.0f, 0.0f});
-engine::GameObject& Stretched(std::string name, engine::Transform* parent);
 
 // The canvas the panels live on: over the heads-up display, scaled to the screen (width on a portrait
 // screen, height on a landscape one), taking touches. Makes the event system when there is none.
@@ -32,11 +28,7 @@ engine::GameObject& PanelCanvas();
 // A window's root: full screen, with a dimmer that takes every touch (blocking = false lets presses reach
 // the board, for panels that do not pause play).
 engine::GameObject& WindowRoot(std::string name, bool blocking = true, float dim = kDim.a);
-// A rounded card with its soft shadow (the shadow is its first child).
-engine::GameObject& Card(std::string name, engine::Transform* parent, glm::vec2 size,
-                         glm::vec2 position = {});
-engine::Image& RoundedImage(engine::GameObject& object, const engine::Color& color,
-                            float radius = kCornerRadius);
+// A label that shrinks to fit its box.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {}, bool bold = false);
 enum class ButtonKind { Primary, Secondary };

@@ -8,13 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/ProceduralArt.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace VexoGames::Android {
@@ -43,38 +43,6 @@ bool WindowRunning() {
   if (drawWithoutWindow) return true;
   const auto* render = engine::Engine::Current().GetModule<engine::RenderModule>();
   return render && render->backend();
-}
-
-engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size,
-                         glm::vec2 position = {}) {
-  engine::GameObject& object = engine::GameObject::Create(std::move(name));
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  object.transform().SetParent(parent, false);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object;
-}
-
-engine::Image& Rounded(engine::GameObject& object, const engine::Color& color, float radius) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = engine::ProceduralArt::RoundedRectSprite(static_cast<int>(radius * panel::kSpriteScale));
-  image.type = engine::ImageType::Sliced;
-  image.pixelsPerUnitMultiplier = panel::kSpriteScale;
-  image.color = color;
-  return image;
-}
-
-engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
-                    const engine::Color& color, glm::vec2 size, glm::vec2 position, bool bold) {
-  engine::GameObject& object = Node(std::move(name), parent, size, position);
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  label.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-  label.raycastTarget = false;
-  return label;
 }
 
 void Stretch(engine::GameObject& object) {
@@ -178,7 +146,7 @@ void DesktopOverlay::ShowNextToast() {
   toastAge_ = 0.0f;
 
   engine::GameObject& root =
-      Node("Toast", &transform(), {kToastMaxWidth, kToastHeight}, {0.0f, kToastBottom});
+      panel::Node("Toast", &transform(), {kToastMaxWidth, kToastHeight}, {0.0f, kToastBottom});
   auto* rect = root.GetComponent<engine::RectTransform>();
   rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
   rect->SetPivot({0.5f, 0.0f});
@@ -186,11 +154,11 @@ void DesktopOverlay::ShowNextToast() {
   group.alpha = 0.0f;
   group.blocksRaycasts = false;
   group.interactable = false;
-  Rounded(root, kToastPill, kToastHeight * 0.5f).raycastTarget = false;
+  panel::RoundedImage(root, kToastPill, kToastHeight * 0.5f).raycastTarget = false;
 
-  engine::Text& text =
-      Label(&root.transform(), "Text", std::move(toast.text), kToastFontSize, engine::Colors::white,
-            {kToastMaxWidth - 2 * kToastPadding, kToastHeight}, {}, false);
+  engine::Text& text = panel::Label(&root.transform(), "Text", std::move(toast.text), kToastFontSize,
+                                    engine::Colors::white, {kToastMaxWidth - 2 * kToastPadding, kToastHeight},
+                                    {}, engine::TextAnchor::MiddleCenter, false);
   // A tip that fits stays on one line (the measure at the reference scale may be a pixel short of the
   // drawn one); a longer one wraps and shrinks to fit the widest pill instead of spilling out of it.
   const float inner = kToastMaxWidth - 2 * kToastPadding;
@@ -224,33 +192,17 @@ void DesktopOverlay::ShowNextDialog() {
   dialogs_.pop_front();
 
   // A dimmer over the whole screen takes the touches meant for the game behind the card.
-  engine::GameObject& root = Node("Dialog", &transform(), {0.0f, 0.0f});
+  engine::GameObject& root = panel::Node("Dialog", &transform(), {0.0f, 0.0f});
   Stretch(root);
   root.AddComponent<engine::Image>().color = kDimmer;
 
-  engine::GameObject& card = Node("Card", &root.transform(), kCardSize);
-  engine::GameObject& shadow = Node("Shadow", &card.transform(), {0.0f, 0.0f});
-  auto* shadowRect = shadow.GetComponent<engine::RectTransform>();
-  shadowRect->Stretch();
-  // The glow sprite's rounded shape is inset by blur + 1 pixels; the rectangle grows by as much.
-  const float inset = (panel::kShadowBlur + 1) / panel::kSpriteScale;
-  shadowRect->SetOffsetMin({-inset, -inset - 10.0f});
-  shadowRect->SetOffsetMax({inset, inset - 10.0f});
-  auto& shadowImage = shadow.AddComponent<engine::Image>();
-  shadowImage.sprite = engine::ProceduralArt::SoftShadowSprite(
-      static_cast<int>(panel::kCornerRadius * panel::kSpriteScale), panel::kShadowBlur);
-  shadowImage.type = engine::ImageType::Sliced;
-  shadowImage.pixelsPerUnitMultiplier = panel::kSpriteScale;
-  shadowImage.color = panel::kShadow;
-  shadowImage.raycastTarget = false;
-  engine::GameObject& face = Node("Background", &card.transform(), {0.0f, 0.0f});
-  Stretch(face);
-  Rounded(face, panel::kPanel, panel::kCornerRadius);
+  engine::GameObject& card = panel::Card("Card", &root.transform(), kCardSize);
 
-  dialogTitle_ = &Label(&card.transform(), "Title", shownDialog_.title, 36, panel::kTitle,
-                        {kCardInner, 60.0f}, {0, 130}, true);
-  engine::Text& message = Label(&card.transform(), "Message", shownDialog_.message, 28, panel::kBody,
-                                {kCardInner, 150.0f}, {0, 20}, false);
+  dialogTitle_ = &panel::Label(&card.transform(), "Title", shownDialog_.title, 36, panel::kTitle,
+                               {kCardInner, 60.0f}, {0, 130}, engine::TextAnchor::MiddleCenter, true);
+  engine::Text& message =
+      panel::Label(&card.transform(), "Message", shownDialog_.message, 28, panel::kBody, {kCardInner, 150.0f},
+                   {0, 20}, engine::TextAnchor::MiddleCenter, false);
   message.resizeTextForBestFit = true;
   message.resizeTextMinSize = 18;
   message.resizeTextMaxSize = 28;
@@ -262,13 +214,14 @@ void DesktopOverlay::ShowNextDialog() {
   for (int i = 0; i < count; ++i) {
     const float x = -kCardInner * 0.5f + width * 0.5f + static_cast<float>(i) * (width + kButtonGap);
     engine::GameObject& object =
-        Node(fmt::format("Button{0}", i), &card.transform(), {width, kButtonHeight}, {x, -130});
+        panel::Node(fmt::format("Button{0}", i), &card.transform(), {width, kButtonHeight}, {x, -130});
     // The first button is the answer the dialog asks for.
     const bool primary = i == 0;
-    engine::Image& image =
-        Rounded(object, primary ? panel::kPrimary : panel::kSecondary, std::min(kButtonHeight * 0.5f, 44.0f));
-    Label(&object.transform(), "Text", shownDialog_.buttons[static_cast<std::size_t>(i)], 32,
-          primary ? engine::Colors::white : panel::kSecondaryText, {width, kButtonHeight}, {}, primary);
+    engine::Image& image = panel::RoundedImage(object, primary ? panel::kPrimary : panel::kSecondary,
+                                               std::min(kButtonHeight * 0.5f, 44.0f));
+    panel::Label(&object.transform(), "Text", shownDialog_.buttons[static_cast<std::size_t>(i)], 32,
+                 primary ? engine::Colors::white : panel::kSecondaryText, {width, kButtonHeight}, {},
+                 engine::TextAnchor::MiddleCenter, primary);
     auto& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
     // A card on its way out answers nothing, even when the next one is already up.

@@ -61,7 +61,7 @@ std::shared_ptr<ExampleWindow> ExampleDemo::Open(int level) {
 engine::Template ExampleWindowTemplate() {
   return {UIConst::ExampleWindow, [](engine::Transform* parent) -> engine::GameObject& {
             engine::GameObject& root = style::WindowRoot(UIConst::ExampleWindow, parent);
-            engine::GameObject& panel = style::Panel("AnimRoot", &root.transform(), {560.0f, 440.0f});
+            engine::GameObject& panel = style::Card("AnimRoot", &root.transform(), {560.0f, 440.0f});
             engine::Transform* p = &panel.transform();
             style::Label(p, "Title", "示例窗口", 40, style::kTitle, {480.0f, 60.0f}, {0.0f, 160.0f},
                          engine::TextAnchor::MiddleCenter, true);

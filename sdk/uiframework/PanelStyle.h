@@ -11,33 +11,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vexo::uiframework::style {
 
 // The framework's look is the panel table the game shares (engine/ui/PanelPalette.h), in canvas units of a
 // 720 × 1280 portrait phone. Landscape screens scale by height (RedPacketCanvasFix).
-using namespace engine::panel;  // the shared table: kTitle, kPrimary, kShadow …
+using namespace engine::panel;  // the shared table and widgets: kTitle, kPrimary, Node, Card, Label …
 inline const engine::Color kLink = engine::ColorFromHex(0x2F86EB);
-
-// An interface object under parent (local pose kept), with a rectangle centred in the parent's.
-engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size = {100.0f, 100.0f},
-                         glm::vec2 position = {0.0f, 0.0f});
-// Anchored on the parent's corners with no offsets.
-engine::GameObject& Stretched(std::string name, engine::Transform* parent);
 
 // The root of a window: a canvas of its own that scales with the screen and takes touches.
 engine::GameObject& WindowRoot(std::string name, engine::Transform* parent);
-
-// A rounded panel of the given size with its soft shadow, as one object (the shadow is its first child).
-engine::GameObject& Panel(std::string name, engine::Transform* parent, glm::vec2 size,
-                          glm::vec2 position = {});
-engine::Image& RoundedImage(engine::GameObject& object, const engine::Color& color,
-                            float radius = kCornerRadius);
-
-engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
-                    const engine::Color& color, glm::vec2 size, glm::vec2 position = {},
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
 
 enum class ButtonKind { Primary, Secondary, Link };
 // A pill button with a centred label (the label object is named "Text").

@@ -165,7 +165,7 @@ engine::Template StartAgreementPlaneTemplate() {
             style::Stretched("Dim", &all.transform()).AddComponent<engine::Image>().color =
                 engine::Color(0.0f, 0.0f, 0.0f, 0.55f);
 
-            engine::GameObject& panel = style::Panel("Panel", &all.transform(), {620.0f, 800.0f});
+            engine::GameObject& panel = style::Card("Panel", &all.transform(), {620.0f, 800.0f});
             engine::Transform* p = &panel.transform();
             w.title = &style::Label(p, "Title", "用户协议与隐私政策", 40, style::kTitle, {560.0f, 64.0f},
                                     {0.0f, 340.0f}, engine::TextAnchor::MiddleCenter, true);
