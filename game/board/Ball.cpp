@@ -122,10 +122,15 @@ bool Ball::outsideBoard() const {
   return p.y < manager->lostBelowY || p.x * p.x + p.z * p.z > manager->lostRadius * manager->lostRadius;
 }
 
+bool Ball::inHand() const {
+  const GameController* game = theGame();
+  return game && game->current.get() == &gameObject();
+}
+
 void Ball::Update() {
   if (vanishing_) return;
   GameController* game = theGame();
-  if (state != BallState::BORN && game) {
+  if (state != BallState::BORN && game && !inHand()) {
     if (auto* body = rigidbody()) {
       const bool frozen = game->isMerging || !game->needMagnet;
       if (body->isKinematic() != frozen) body->SetIsKinematic(frozen);
@@ -142,7 +147,7 @@ void Ball::Update() {
   }
   if (merging) transform().Rotate({0.0f, 1.0f, 0.0f}, 10.0f, engine::Space::Self);
   // The ball in hand sits at the launch point; anything else that fell off the board is gone for good.
-  if (!(game && game->current == &gameObject()) && outsideBoard()) DisapperLost();
+  if (!inHand() && outsideBoard()) DisapperLost();
 }
 
 bool Ball::tryMerge(Ball& other) {
@@ -192,7 +197,9 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
   tryMerge(*ob);
   if (state == BallState::FREE && (ob->state == BallState::FREE || ob->state == BallState::BOOM)) return;
   GameController* game = theGame();
-  if (state == BallState::FREE) {
+  // A special ball still in hand is only waiting to be launched: what rolls into it sets nothing off.
+  const bool held = inHand();
+  if (state == BallState::FREE && !held) {
     DisapperNoEffect();
     if (game) game->generateMergeBall(o);
   }
@@ -203,13 +210,13 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
     playBoomEffect(p);
     push(p, 5.0f);
   }
-  if (ob->state == BallState::BOMB) {
+  if (ob->state == BallState::BOMB && !ob->inHand()) {
     const glm::vec3 p = o.transform().position();
     ob->DisapperNoEffect();
     playBoomEffect(p);
     push(p, 20.0f);
   }
-  if (state == BallState::MAGNET) {
+  if (state == BallState::MAGNET && !held) {
     DisapperNoEffect();
     if (game) game->magnetBalls();
   }

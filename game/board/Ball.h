@@ -50,6 +50,9 @@ class Ball final : public engine::Component {
   engine::Rigidbody* rigidbody() const { return gameObject().GetComponent<engine::Rigidbody>(); }
   // True once one of the vanish operations has run on this ball.
   bool vanishing() const { return vanishing_; }
+  // The ball the player holds at the launch point: never frozen or drifted, and a special ball does not act
+  // until it is launched.
+  bool inHand() const;
 
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -518,6 +518,8 @@ engine::Routine GameController::_generatePropBall(engine::Template prb) {
   }
   engine::GameObject& obj = engine::Instantiate(prb, birth);
   obj.transform().SetLocalScale(obj.transform().localScale() * 2.0f);
+  // Held like the ordinary ball in hand: it settles where it lands and does not roll away.
+  if (auto* body = obj.GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::kFreezeRotation);
   current = &obj;
   co_await _playPropBall();
   generatingProp_ = false;

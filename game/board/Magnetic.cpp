@@ -32,7 +32,7 @@ void forEachBall(const Magnetic& m, std::vector<engine::Collider*>& found,
 }
 
 bool drifts(const Ball& ball, const GameController& game) {
-  return ball.isGround && ball.state != BallState::BORN && !game.isMerging;
+  return ball.isGround && ball.state != BallState::BORN && !game.isMerging && !ball.inHand();
 }
 
 }  // namespace
