@@ -6,7 +6,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -303,16 +302,15 @@ std::optional<float> BoardBot::remainingTurn() const {
 void BoardBot::drag(GameController& game) {
   ++dragFrames_;
   const std::optional<float> left = remainingTurn();
-  const float dt = std::max(engine::Time::deltaTime(), 1e-4f);
   const glm::vec2 s = screen();
-  // The first held frame only records the pointer; after that each move turns dx × dt × 20 degrees.
+  // The first held frame only records the pointer; after that each pixel turns the board a fixed angle.
   if (left && std::abs(*left) > 0.3f && dragFrames_ < 90 && game.current) {
-    float dx = *left / (dt * MoveManager::kTurnRate);
+    float dx = *left / (MoveManager::kTurnFrame * MoveManager::kTurnRate);
     dx = std::clamp(dx, -0.03f * s.x, 0.03f * s.x);
     const float next = std::clamp(pointer_.x + dx, 0.02f * s.x, 0.98f * s.x);
     if (std::abs(next - pointer_.x) > 0.6f) {
       const float moved = next - pointer_.x;
-      if (!targetId_) fixedTurnLeft_ -= moved * dt * MoveManager::kTurnRate;
+      if (!targetId_) fixedTurnLeft_ -= moved * MoveManager::kTurnFrame * MoveManager::kTurnRate;
       pointer_.x = next;
       engine::Input::QueuePointerMove(pointer_);
       return;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
@@ -42,9 +41,11 @@ void MoveManager::Update() {
       newPosition = engine::Input::mousePosition();
       const float dx = newPosition.x - oldPosition.x;
       const float dy = newPosition.y - oldPosition.y;
-      if (std::abs(dx) > std::abs(dy) && std::abs(dx) > 0.5f)
-        turnBoard(dx * engine::Time::deltaTime() * kTurnRate);
-      oldPosition = newPosition;
+      const bool sideways = std::abs(dx) > std::abs(dy);
+      if (sideways && std::abs(dx) > 0.5f) turnBoard(dx * kTurnFrame * kTurnRate);
+      // A slow sideways drag at a high frame rate moves less than the half pixel a frame; it adds up
+      // instead of being lost, so it turns the board as far as the same drag at a low rate.
+      if (!sideways || std::abs(dx) > 0.5f) oldPosition = newPosition;
     }
   }
   if (engine::Input::GetMouseButtonUp(0) && game->current && !IsPointerOverUIObject()) launch();

@@ -14,8 +14,10 @@ class MoveManager : public engine::Component {
   glm::vec2 newPosition{0.0f};
   glm::vec2 oldPosition{0.0f};
 
-  // Degrees of turn per pixel of sideways drag per second of frame time.
+  // A pixel of sideways drag turns the board kTurnFrame × kTurnRate degrees: the feel of "pixels × frame time
+  // × 20" at 60 frames a second, kept at any frame rate so that a drag turns as far as the finger went.
   static constexpr float kTurnRate = 20.0f;
+  static constexpr float kTurnFrame = 1.0f / 60.0f;
 
   // True when the interface's raycast at the pointer hits an element (a button, a panel, its dimmer).
   static bool IsPointerOverUIObject();

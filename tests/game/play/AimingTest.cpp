@@ -1,4 +1,7 @@
 #include <array>
+#include <cmath>
+#include <iostream>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -71,7 +74,7 @@ TEST_F(AimingTest, SidewaysDragTurnsTheBoardOnlyFromItsSecondFrameAndOnlyWhenMos
     EXPECT_FLOAT_EQ(BoardYaw(), before);
     p += c.step;
     Move(p);
-    const float expected = c.turns ? c.step.x * static_cast<float>(kFrame) * MoveManager::kTurnRate : 0.0f;
+    const float expected = c.turns ? c.step.x * MoveManager::kTurnFrame * MoveManager::kTurnRate : 0.0f;
     EXPECT_NEAR(BoardYaw() - before, expected, 1e-3f) << c.step.x << "," << c.step.y;
     // Off the board, so nothing is launched and the next case starts a fresh drag.
     engine::Button& blocker = ScreenButton({0.0f, 0.0f, 720.0f, 1280.0f});
@@ -82,50 +85,50 @@ TEST_F(AimingTest, SidewaysDragTurnsTheBoardOnlyFromItsSecondFrameAndOnlyWhenMos
   EXPECT_TRUE(game().current);
 }
 
-TEST_F(AimingTest, TurningIsProportionalToFrameTime) {
-  // The same 12 pixels per frame: at 60 frames a second each frame turns half as far as at 30.
-  // Each drag ends over the interface, so the ball stays in hand for the next.
-  auto endDrag = [this](glm::vec2 p, double dt) {
+TEST_F(AimingTest, OneDragTurnsTheBoardByTheSameAngleAtAnyFrameRate) {
+  // 240 pixels to the right in half a second, then 90 back in a quarter, as one finger would at any rate;
+  // 150 pixels net at a third of a degree each.
+  auto drag = [this](double dt) {
+    move().isPressLeft = false;
+    glm::vec2 p = kBoardPoint;
+    const float before = BoardYaw();
+    engine::Input::QueuePointerDown(p);
+    Frames(1, dt);
+    for (auto [pixels, seconds] : {std::pair{240.0f, 0.5}, std::pair{-90.0f, 0.25}}) {
+      const int frames = static_cast<int>(std::lround(seconds / dt));
+      for (int i = 0; i < frames; ++i) {
+        p.x += pixels / static_cast<float>(frames);
+        engine::Input::QueuePointerMove(p);
+        Frames(1, dt);
+      }
+    }
+    const float turned = std::remainder(BoardYaw() - before, 360.0f);
+    // Ends over the interface, so the ball stays in hand for the next drag.
     engine::Button& blocker = ScreenButton({0.0f, 0.0f, 720.0f, 1280.0f});
     engine::Input::QueuePointerUp(p);
     Frames(1, dt);
     engine::DestroyImmediate(blocker.gameObject());
-  };
-  auto perFrame = [this, &endDrag](double dt) {
-    move().isPressLeft = false;
-    glm::vec2 p = kBoardPoint;
-    engine::Input::QueuePointerDown(p);
-    Frames(1, dt);
-    const float before = BoardYaw();
-    p.x += 12.0f;
-    engine::Input::QueuePointerMove(p);
-    Frames(1, dt);
-    const float turned = BoardYaw() - before;
-    endDrag(p, dt);
     return turned;
   };
-  const float at60 = perFrame(1.0 / 60.0);
-  const float at30 = perFrame(1.0 / 30.0);
-  EXPECT_NEAR(at60, 4.0f, 1e-3f);
-  EXPECT_NEAR(at60 / at30, 0.5f, 1e-4f);
+  for (double dt : {1.0 / 144.0, 1.0 / 60.0, 1.0 / 30.0, 1.0 / 10.0}) {
+    const float turned = drag(dt);
+    EXPECT_NEAR(turned, 150.0f * MoveManager::kTurnFrame * MoveManager::kTurnRate, 0.01f) << "dt " << dt;
+    std::cout << "drag of 150 pixels at " << 1.0 / dt << " fps turned " << turned << " degrees\n";
+  }
+}
 
-  // A steady finger of 300 pixels a second for half a second: the board turns half as far at 60.
-  auto steady = [this, &endDrag](double dt, int frames) {
-    move().isPressLeft = false;
-    glm::vec2 p = kBoardPoint;
-    engine::Input::QueuePointerDown(p);
-    Frames(1, dt);
-    const float before = BoardYaw();
-    for (int i = 0; i < frames; ++i) {
-      p.x += 300.0f * static_cast<float>(dt);
-      engine::Input::QueuePointerMove(p);
-      Frames(1, dt);
-    }
-    const float turned = BoardYaw() - before;
-    endDrag(p, dt);
-    return turned;
-  };
-  EXPECT_NEAR(steady(1.0 / 60.0, 30) / steady(1.0 / 30.0, 15), 0.5f, 1e-3f);
+TEST_F(AimingTest, ASlowDragAtAHighFrameRateStillTurns) {
+  // A third of a pixel a frame at 144 frames a second: 48 pixels in a second.
+  glm::vec2 p = kBoardPoint;
+  const float before = BoardYaw();
+  engine::Input::QueuePointerDown(p);
+  Frames(1, 1.0 / 144.0);
+  for (int i = 0; i < 144; ++i) {
+    p.x += 1.0f / 3.0f;
+    engine::Input::QueuePointerMove(p);
+    Frames(1, 1.0 / 144.0);
+  }
+  EXPECT_NEAR(BoardYaw() - before, 48.0f * MoveManager::kTurnFrame * MoveManager::kTurnRate, 0.2f);
 }
 
 TEST_F(AimingTest, ReleaseOnTheBoardLaunchesAndTheNextBallComesHalfASecondLater) {
