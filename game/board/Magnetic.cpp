@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/board/Ball.h"
 #include "game/board/GameController.h"
@@ -40,6 +41,10 @@ bool drifts(const Ball& ball, const GameController& game) {
 void Magnetic::FixedUpdate() {
   if (!GameController::IsInstantiated()) return;
   const GameController* game = GameController::Instance();
+  if (driftPause_ > 0.0f) {
+    driftPause_ -= engine::Time::fixedDeltaTime();
+    return;
+  }
   if (game->canMagnet && game->needMagnet) magnetBall();
 }
 
@@ -62,6 +67,7 @@ void Magnetic::repulseBall() {
     const glm::vec3 b = ball.transform().position();
     body.AddForce(glm::vec3(m.x - b.x, 0.0f, m.z - b.z) * -2000.0f, engine::ForceMode::Force);
   });
+  driftPause_ = pushSeconds;
 }
 
 void Magnetic::magnetBalls() {

@@ -16,6 +16,10 @@ class Magnetic : public VexoGames::Singleton::SingletonComponent<Magnetic> {
   float m_Force = 10.0f;
   float time = 0.0f;
 
+  // After the shake's push the drift rests this long (game time): it would cancel the push on the next
+  // physics step, and the pile is meant to be seen flying apart before it gathers again.
+  float pushSeconds = 0.2f;
+
   // Central drift: each grounded, launched ball slides towards the vertical axis through the origin at a
   // speed equal to its distance from it.
   void magnetBall();
@@ -27,4 +31,5 @@ class Magnetic : public VexoGames::Singleton::SingletonComponent<Magnetic> {
  private:
   std::vector<engine::Collider*> found_;
   std::vector<engine::Rigidbody*> seen_;
+  float driftPause_ = 0.0f;
 };
