@@ -21,6 +21,7 @@
 #include "sdk/config/GameConfigHelper.h"
 #include "sdk/config/MainThreadDispatcher.h"
 #include "sdk/config/RecordJson.h"
+#include "sdk/config/SdkServices.h"
 
 namespace VexoGames::ad {
 namespace {
@@ -80,6 +81,7 @@ struct AdManager::ShowRequest {
 
 void AdManager::AwakeValidly() {
   live_ = this;
+  Config::SdkServices::SetFullScreenAdShowing(&AdManager::IsShowingFullScreenAd);
   // Adapters' callbacks from native threads travel through the dispatcher, which must be made here.
   Thread::MainThreadDispatcher::Instance();
 }
@@ -156,12 +158,6 @@ void AdManager::PreProcess() {
       preSplashAction(c.splashID, c.app_id.value_or(""), c.slot_id.value_or(""), c.adsourceId.value_or(""));
     });
   }
-}
-
-void AdManager::SaveConfig(const Config::AdConfig& config) {
-  Config::Json json;
-  to_json(json, config);
-  engine::PlayerPrefs::SetString(SAVE_CONFIG_NAME, json.dump());
 }
 
 // ---- Preloading ----

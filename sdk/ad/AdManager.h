@@ -8,13 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "sdk/ad/IAdAdapter.h"
 #include "sdk/config/AdConfig.h"
 #include "sdk/config/GameUtils.h"
 #include "sdk/config/IGameConfig.h"
 #include "sdk/config/RecordJson.h"
 #include "sdk/config/SingletonComponent.h"
+#include "sdk/config/StoredAdConfig.h"
 
 namespace engine {
 class Canvas;
@@ -39,7 +39,7 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   using PreSplashAction = std::function<void(const std::string& splashID, const std::string& app_id,
                                              const std::string& slot_id, const std::string& adsourceId)>;
 
-  static constexpr const char* SAVE_CONFIG_NAME = "ADManagerConfig";
+  static constexpr const char* SAVE_CONFIG_NAME = Config::kStoredAdConfigKey;
   static constexpr const char* RewardShowCountKey = "RewardShowCount";
   static constexpr const char* InterstitialShowCountKey = "InterstitialShowCount";
   static constexpr const char* ImageInterstitialShowCountKey = "ImageInterstitialShowCount";
@@ -76,8 +76,7 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   engine::Ref<engine::Canvas> lastNativeCanvas;
 
   // True while a rewarded video or an interstitial is on screen; false when no ad manager exists (reading it
-  // never makes one). Inline, so a layer below the ad layer (the own report tracker) can read it without
-  // linking it.
+  // never makes one). The layers below read it through SdkServices.
   static bool IsShowingFullScreenAd() {
     const AdManager* manager = live_.get();
     return manager && (manager->isShowReward || manager->isShowInterstitial);
@@ -92,18 +91,8 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   void SetRewardCloseAction(Action action) { AddHook(rewardCloseAction, std::move(action)); }
   void SetInterstitialShowAction(Action action) { AddHook(interstitialShowAction, std::move(action)); }
   void SetInterstitialCloseAction(Action action) { AddHook(interstitialCloseAction, std::move(action)); }
-  static void SaveConfig(const Config::AdConfig& config);
-  // Inline, so the ThinkingData tracker, below the ad layer, reads it without linking it.
-  static std::optional<Config::AdConfig> LoadStoredConfig() {
-    const std::string text = engine::PlayerPrefs::GetString(SAVE_CONFIG_NAME, "");
-    if (text.empty()) return std::nullopt;
-    auto parsed = Config::ParseRecord<Config::AdConfig>(text);
-    if (!parsed) {
-      engine::Debug::Log("解析本地广告配置出错" + parsed.error);
-      return std::nullopt;
-    }
-    return std::move(parsed.record);
-  }
+  static void SaveConfig(const Config::AdConfig& config) { Config::SaveStoredAdConfig(config); }
+  static std::optional<Config::AdConfig> LoadStoredConfig() { return Config::LoadStoredAdConfig(); }
 
   // Showing. A null listener is a listener without callbacks.
   void ShowRewardBasedVideoWithKey(AdShowListenerPtr listener, const std::string& position);

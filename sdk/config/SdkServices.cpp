@@ -10,6 +10,7 @@ struct Services {
   SdkServices::MetaDataFn metaData;
   SdkServices::ShowTipsFn showTips;
   SdkServices::DeviceIdfaFn deviceIdfa;
+  SdkServices::FullScreenAdFn fullScreenAd;
 };
 
 Services& services() {
@@ -46,6 +47,13 @@ void SdkServices::SetDeviceIdfa(DeviceIdfaFn fn) {
 }
 std::string SdkServices::GetDeviceIdfa() {
   return services().deviceIdfa ? services().deviceIdfa() : std::string();
+}
+
+void SdkServices::SetFullScreenAdShowing(FullScreenAdFn fn) {
+  services().fullScreenAd = std::move(fn);
+}
+bool SdkServices::IsFullScreenAdShowing() {
+  return services().fullScreenAd && services().fullScreenAd();
 }
 
 void SdkServices::Reset() {

@@ -12,10 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/ad/AdManager.h"
 #include "sdk/config/AppConfig.h"
 #include "sdk/config/GameConfigHelper.h"
 #include "sdk/config/GameUtils.h"
+#include "sdk/config/StoredAdConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/TrackingContext.h"
 
@@ -170,7 +170,7 @@ std::string ThinkingDataTracker::GetShuJsonParams(const std::string& _eventName,
       const auto parsed = Config::ParseRecord<ATCallbackInfo>(it->second.value_or(""));
       if (!parsed) return "";
       const ATCallbackInfo& info = *parsed.record;
-      const auto stored = ad::AdManager::LoadStoredConfig();
+      const auto stored = Config::LoadStoredAdConfig();
       if (!stored) throw std::runtime_error("the ad manager keeps no ad configuration (topon_appid)");
       auto shushu = BaseData();
       shushu["network_firm_id"] = info.network_firm_id;
