@@ -3,9 +3,9 @@
 
 #include "engine/native/RecordingBridge.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/ad/AdManager.h"
 #include "sdk/config/DefaultGameConfig.h"
 #include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/StoredAdConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/ThinkingDataTracker.h"
 #include "tests/sdk/ad/AdTestSupport.h"
@@ -77,7 +77,7 @@ TEST_F(ThinkingDataTrackerTest, AWithdrawalSendsItsAmountAsANumberAndATextAndNot
 TEST_F(ThinkingDataTrackerTest, AnImpressionSendsItsRevenueInFenWithTheStoredAppID) {
   auto stored = ad_testing::Network("topon");
   stored.appID = "a6001";
-  VexoGames::ad::AdManager::SaveConfig(stored);
+  VexoGames::Config::SaveStoredAdConfig(stored);
   StringMap ad{{"callbackInfo",
                 R"({"network_firm_id": 8, "adsource_index": 2, "adsource_price": 3.5, "currency": "USD",
                     "publisher_revenue": 0.002, "id": "imp-1", "network_placement_id": "np"})"}};
@@ -94,7 +94,7 @@ TEST_F(ThinkingDataTrackerTest, AnImpressionSendsItsRevenueInFenWithTheStoredApp
   StringMap yuan{{"callbackInfo", R"({"currency": "CNY", "publisher_revenue": 0.5})"}};
   tracker().trackEvent("Uparpu_Interstitial_Show", "", nullptr, &yuan);
   EXPECT_DOUBLE_EQ(LastSent().second["publisher_revenue"].get<double>(), 50);
-  PlayerPrefs::DeleteKey(VexoGames::ad::AdManager::SAVE_CONFIG_NAME);
+  PlayerPrefs::DeleteKey(VexoGames::Config::kStoredAdConfigKey);
   const auto sent = bridge->CallsTo(kTrack).size();
   tracker().trackEvent("Uparpu_Interstitial_Show", "", nullptr, &yuan);
   EXPECT_EQ(bridge->CallsTo(kTrack).size(), sent);
