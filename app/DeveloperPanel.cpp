@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/ad/AdManager.h"
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/StringMap.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 #include "sdk/uiframework/PanelStyle.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "sdk/ad/AdManager.h"
-#include "sdk/config/ConfigManager.h"
+#include "sdk/config/records/ConfigManager.h"
 #include "sdk/platform/Deployment.h"
 #include "sdk/tracking/VexoReYunTracker.h"
 #include "sdk/uiframework/StartAgreementPlane.h"

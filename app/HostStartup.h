@@ -7,8 +7,8 @@
 #include "app/HostOptions.h"
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
-#include "sdk/config/AdConfig.h"
-#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/records/AdConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 
 namespace app {
 

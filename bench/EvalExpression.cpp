@@ -13,7 +13,7 @@
 
 #include "bench/Figure.h"
 #include "engine/core/Log.h"
-#include "sdk/config/EvalUtils.h"
+#include "sdk/config/expressions/EvalUtils.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/JsonTextUtil.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 class Ball;
 

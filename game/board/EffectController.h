@@ -6,7 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Color.h"
 #include "engine/routines/Routine.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The board's particle effects: each play makes a copy of an effect template where it happens and destroys
 // it once the template's main particle module has run its duration.

@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 class Ball;
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The spinning model of the next goal in the goal panel, with the goal's marker beside it.
 class GoalController : public VexoGames::Singleton::SingletonComponent<GoalController> {

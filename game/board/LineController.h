@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The aiming guide: a dashed line from the launcher along the launch direction, ending short of the first
 // settled ball on the path, its texture scrolling away from the player.

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // At the board centre: keeps grounded balls drifting to the middle every physics step, and performs the
 // shake's outward push.

@@ -2,7 +2,7 @@
 #include <stack>
 
 #include "engine/render/Material.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // Projector decal materials, made ahead of time and handed out on demand.
 class MaterialPool : public VexoGames::Singleton::SingletonComponent<MaterialPool> {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The level-end panels: a made goal shows the success panel with the reached number's model, the reward
 // gives way to the goal panel with the next number's. Both models are drawn by a second camera over the

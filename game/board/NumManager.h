@@ -5,7 +5,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The number pictures that projectors paint onto balls and goal models (index = ladder id, 11 is 4096).
 class NumManager : public VexoGames::Singleton::SingletonComponent<NumManager> {

@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Transform.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The shake's camera jolt: a few frames of random vertical offsets about the camera's rest pose, and back to
 // that pose when it ends.

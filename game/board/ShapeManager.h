@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Templates.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The ball templates of the selectable shapes and their icons (index = shapeId).
 class ShapeManager : public VexoGames::Singleton::SingletonComponent<ShapeManager> {

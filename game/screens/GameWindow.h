@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/BallState.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The heads-up display over the board: best and current score, gold, the four prop buttons with their count
 // badges, the settings and collection buttons, and the tip panel shown while a special ball is in hand.

@@ -5,7 +5,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // One shape of the collection: its icon, a lock over it until unlocked, a mark while selected.
 class Lego : public engine::Component {

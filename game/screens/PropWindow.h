@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/BallState.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The pop-up for a prop at zero: buy it for 300 gold or take it free; either way it is added and used at
 // once. It remembers the prop it showed last, which is what the cancel of a special ball refunds.

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // An on/off switch that remembers its state under its key: 1 is off, 0 or nothing stored is on.
 class SwitchState : public engine::Component {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The interface half of the level-success panel: pays the level reward, once or three times over, and
 // hands on to the goal panel.

@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // Opens the game's three pop-up windows and flashes the combo banner.
 class UIManager : public VexoGames::Singleton::SingletonComponent<UIManager> {

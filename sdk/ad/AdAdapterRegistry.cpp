@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "sdk/ad/DebugAdAdapter.h"
 #include "sdk/ad/SimulatedAdAdapter.h"
-#include "sdk/config/GameUtils.h"
+#include "sdk/config/core/GameUtils.h"
 
 namespace VexoGames::ad {
 namespace {

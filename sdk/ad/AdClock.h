@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "sdk/config/GameUtils.h"
+#include "sdk/config/core/GameUtils.h"
 
 namespace VexoGames::ad {
 

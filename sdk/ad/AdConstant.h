@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "sdk/ad/IAdAdapter.h"
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 
 namespace VexoGames::ad {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "sdk/config/MainThreadDispatcher.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
 
 namespace VexoGames::ad {
 namespace {

@@ -16,12 +16,12 @@
 #include "sdk/ad/PercentAdAdapter.h"
 #include "sdk/ad/ReenterAd.h"
 #include "sdk/ad/RewardAdCloseHandler.h"
-#include "sdk/config/AppConfig.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/MainThreadDispatcher.h"
-#include "sdk/config/RecordJson.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
+#include "sdk/config/core/SdkServices.h"
+#include "sdk/config/records/AppConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/RecordJson.h"
 
 namespace VexoGames::ad {
 namespace {

@@ -9,12 +9,12 @@
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "sdk/ad/IAdAdapter.h"
-#include "sdk/config/AdConfig.h"
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/IGameConfig.h"
-#include "sdk/config/RecordJson.h"
-#include "sdk/config/SingletonComponent.h"
-#include "sdk/config/StoredAdConfig.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/core/SingletonComponent.h"
+#include "sdk/config/records/AdConfig.h"
+#include "sdk/config/records/IGameConfig.h"
+#include "sdk/config/records/RecordJson.h"
+#include "sdk/config/records/StoredAdConfig.h"
 
 namespace engine {
 class Canvas;

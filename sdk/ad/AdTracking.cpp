@@ -1,6 +1,6 @@
 #include "sdk/ad/AdTracking.h"
 
-#include "sdk/config/GameUtils.h"
+#include "sdk/config/core/GameUtils.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/StringMap.h"
 
 namespace VexoGames::ad {
 

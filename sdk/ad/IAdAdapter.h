@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sdk/ad/AdListeners.h"
-#include "sdk/config/AdConfig.h"
+#include "sdk/config/records/AdConfig.h"
 
 namespace VexoGames::ad {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "sdk/ad/AdTracking.h"
 #include "sdk/ad/AdapterGuard.h"
-#include "sdk/config/GameUtils.h"
+#include "sdk/config/core/GameUtils.h"
 
 namespace VexoGames::ad {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
 #include "sdk/ad/AdManager.h"
-#include "sdk/config/MainThreadDispatcher.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
 
 void SplashApplicationStateListener::ReenterAd() {
   engine::Debug::Log("SplashApplicationStateListener onForeground");

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/native/NativeValue.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // Asks the ad manager for a splash whenever the application comes back to the foreground. The native side
 // calls onForeground on a thread of its own; the only work done there is a log line and a post to the

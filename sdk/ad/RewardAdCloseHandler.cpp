@@ -10,11 +10,11 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/ad/AdClock.h"
 #include "sdk/ad/AdTracking.h"
-#include "sdk/config/AppConfig.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/EvalUtils.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/SdkServices.h"
+#include "sdk/config/expressions/EvalUtils.h"
+#include "sdk/config/records/AppConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
 
 using engine::Debug;
 using engine::PlayerPrefs;

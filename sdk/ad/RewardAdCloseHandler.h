@@ -4,8 +4,8 @@
 #include <string>
 
 #include "sdk/ad/AdInfo.h"
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/IGameConfig.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/records/IGameConfig.h"
 
 // Keeps the player's rewarded-video history for attribution: closes counted with their revenue and how many
 // reached the eCPM threshold, the registration time, and each configured condition's once-flag. Active only

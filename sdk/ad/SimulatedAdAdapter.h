@@ -4,7 +4,7 @@
 
 #include "sdk/ad/IAdAdapter.h"
 #include "sdk/ad/SimulatedAdOverlay.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 namespace VexoGames::ad {
 

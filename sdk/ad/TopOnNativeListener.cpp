@@ -1,6 +1,6 @@
 #include "sdk/ad/TopOnNativeListener.h"
 
-#include "sdk/config/MainThreadDispatcher.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
 
 void TopOnNativeListener::onNativeLoadOver(bool) {
   VexoGames::Thread::MainThreadDispatcher::Enqueue([] {});

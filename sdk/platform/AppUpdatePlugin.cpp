@@ -7,9 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/IosUpdateConfig.h"
-#include "sdk/config/RecordJson.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/records/IosUpdateConfig.h"
+#include "sdk/config/records/RecordJson.h"
 #include "sdk/platform/AndroidPlugins.h"
 #include "sdk/platform/GamePlugin.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/native/NativeBridge.h"
 #include "engine/routines/Routine.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 
 // The bridge to the app-update plugin. On a phone the plugin checks the store itself; CheckIosUpdate is the
 // check for builds without such a plugin (the desktop bridge answers checkUpdate with it): it reads the

@@ -10,7 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/Deployment.h"
 #include "sdk/platform/DeviceUtils.h"
 #include "sdk/platform/GamePlugin.h"

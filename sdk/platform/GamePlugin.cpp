@@ -6,8 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/IGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/IGameConfig.h"
 #include "sdk/platform/AndroidPlugins.h"
 #include "sdk/platform/DeviceUtils.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/SdkServices.h"
 #include "sdk/platform/DeviceUtils.h"
 #include "sdk/platform/GamePlugin.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/native/NativeMessages.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/TrackingContext.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 #include "sdk/tracking/DataTracker.h"
 
 // Registered in every run; keeps the install-attribution answer ("organic" or a network name) in the stored

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/StringMap.h"
 
 namespace VexoGames::Tracking {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/config/SingletonComponent.h"
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/SingletonComponent.h"
+#include "sdk/config/core/StringMap.h"
 #include "sdk/tracking/DataTracker.h"
 
 namespace VexoGames::BuildTools::Config {

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/JsonTextUtil.h"
 
 namespace {
 

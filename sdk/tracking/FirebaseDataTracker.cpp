@@ -1,7 +1,7 @@
 #include "sdk/tracking/FirebaseDataTracker.h"
 
 #include "engine/native/NativeBridge.h"
-#include "sdk/config/GameUtils.h"
+#include "sdk/config/core/GameUtils.h"
 #include "sdk/tracking/VendorSdk.h"
 
 namespace VexoGames::Tracking {

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/config/RecordJson.h"
-#include "sdk/config/SingletonComponent.h"
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/SingletonComponent.h"
+#include "sdk/config/core/StringMap.h"
+#include "sdk/config/records/RecordJson.h"
 #include "sdk/tracking/DataTracker.h"
 
 namespace VexoGames::Tracking {

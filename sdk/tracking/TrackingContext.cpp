@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/native/NativeMessages.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/DeviceUtils.h"
 #include "sdk/platform/GamePlugin.h"
 

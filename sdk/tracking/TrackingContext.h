@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/config/IGameConfig.h"
+#include "sdk/config/records/IGameConfig.h"
 
 // What the trackers read about the run: the remote configuration and the device's facts.
 namespace VexoGames::Tracking {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 #include "sdk/tracking/VendorSdk.h"
 
 namespace VexoGames::Tracking {

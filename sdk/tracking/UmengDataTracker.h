@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 #include "sdk/tracking/DataTracker.h"
 
 namespace VexoGames::Tracking {

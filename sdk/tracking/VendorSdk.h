@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/native/NativeValue.h"
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/StringMap.h"
 
 namespace VexoGames::Tracking {
 

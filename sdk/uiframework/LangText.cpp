@@ -1,4 +1,4 @@
-#include "sdk/config/LangText.h"
+#include "sdk/uiframework/LangText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
-#include "sdk/config/Lang.h"
+#include "sdk/config/texts/Lang.h"
 
 namespace VexoGames::i18n {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 
 namespace vexo::uiframework {
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/SingletonComponent.h"
 #include "sdk/uiframework/EWindowPriority.h"
 #include "sdk/uiframework/UICtrlBase.h"
 

@@ -4,7 +4,7 @@
 #include "engine/render/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 #include "sdk/uiframework/FrameworkTemplates.h"
 #include "sdk/uiframework/PanelStyle.h"
 #include "sdk/uiframework/StartAgreementPlane.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/JsonTextUtil.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

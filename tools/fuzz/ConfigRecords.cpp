@@ -8,15 +8,15 @@
 #include <fstream>
 
 #include "engine/core/Resources.h"
-#include "sdk/config/AdConfig.h"
-#include "sdk/config/BuildConfig.h"
-#include "sdk/config/ConfigManager.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/IosUpdateConfig.h"
-#include "sdk/config/RedPacketConfig.h"
-#include "sdk/config/RedPacketGameConfig.h"
-#include "sdk/config/TrackIoConfig.h"
+#include "sdk/config/records/AdConfig.h"
+#include "sdk/config/records/BuildConfig.h"
+#include "sdk/config/records/ConfigManager.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/IosUpdateConfig.h"
+#include "sdk/config/records/RedPacketConfig.h"
+#include "sdk/config/records/RedPacketGameConfig.h"
+#include "sdk/config/records/TrackIoConfig.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/config/EvalUtils.h"
+#include "sdk/config/expressions/EvalUtils.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/records/JsonTextUtil.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/JsonTextUtil.h"
 #include "sdk/tracking/VexoDataRecords.h"
 #include "tools/fuzz/FuzzSupport.h"
 

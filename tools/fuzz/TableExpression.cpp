@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/config/DataTableExpression.h"
-#include "sdk/config/EvalUtils.h"
+#include "sdk/config/expressions/DataTableExpression.h"
+#include "sdk/config/expressions/EvalUtils.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "sdk/ad/AdManager.h"
 #include "sdk/ad/AdStartup.h"
 #include "sdk/ad/ReenterAd.h"
-#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {

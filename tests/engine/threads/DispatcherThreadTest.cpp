@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/config/MainThreadDispatcher.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

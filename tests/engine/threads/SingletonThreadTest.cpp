@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/config/Singleton.h"
+#include "sdk/config/core/Singleton.h"
 
 namespace {
 

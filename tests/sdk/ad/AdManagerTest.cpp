@@ -8,8 +8,8 @@
 #include "sdk/ad/PercentAdAdapter.h"
 #include "sdk/ad/PercentEachAdAdapter.h"
 #include "sdk/ad/ReenterAd.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "sdk/ad/NativeADSizeCalc.h"
 #include "sdk/ad/NativePlacement.h"
 #include "sdk/ad/TopOnNativeListener.h"
-#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {

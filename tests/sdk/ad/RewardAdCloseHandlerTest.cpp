@@ -4,8 +4,8 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/ad/RewardAdCloseHandler.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {

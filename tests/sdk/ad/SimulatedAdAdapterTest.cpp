@@ -5,7 +5,7 @@
 #include "sdk/ad/AdManager.h"
 #include "sdk/ad/SimulatedAdAdapter.h"
 #include "sdk/ad/SimulatedAdWindowOverlay.h"
-#include "sdk/config/DefaultGameConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 #include "tests/sdk/ad/AdTestSupport.h"
 
 namespace {

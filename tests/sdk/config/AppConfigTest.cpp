@@ -5,10 +5,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/AppConfig.h"
-#include "sdk/config/BuildConfig.h"
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/core/SdkServices.h"
+#include "sdk/config/records/AppConfig.h"
+#include "sdk/config/records/BuildConfig.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "sdk/config/MainThreadDispatcher.h"
+#include "sdk/config/core/MainThreadDispatcher.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

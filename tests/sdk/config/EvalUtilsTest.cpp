@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
-#include "sdk/config/EvalUtils.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/SdkServices.h"
+#include "sdk/config/expressions/EvalUtils.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "sdk/config/AdConfig.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/IosUpdateConfig.h"
-#include "sdk/config/RedPacketGameConfig.h"
+#include "sdk/config/records/AdConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/IosUpdateConfig.h"
+#include "sdk/config/records/RedPacketGameConfig.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/GameUtils.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/GameUtils.h"
+#include "sdk/config/core/SdkServices.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/config/Lang.h"
+#include "sdk/config/texts/Lang.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace {

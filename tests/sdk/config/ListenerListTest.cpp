@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/config/ListenerList.h"
+#include "sdk/config/core/ListenerList.h"
 
 namespace {
 

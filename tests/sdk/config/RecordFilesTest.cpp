@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/JsonTextUtil.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace {

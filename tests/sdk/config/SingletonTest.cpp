@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "sdk/config/Singleton.h"
-#include "sdk/config/SingletonComponent.h"
+#include "sdk/config/core/Singleton.h"
+#include "sdk/config/core/SingletonComponent.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/ErrorReport.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/devserver/DevServer.h"

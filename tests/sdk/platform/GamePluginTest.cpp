@@ -6,9 +6,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/native/RecordingBridge.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/SdkServices.h"
+#include "sdk/config/core/SdkServices.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/AndroidPlugins.h"
 #include "sdk/platform/DeviceUtils.h"
 #include "sdk/platform/GamePlugin.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/ad/AdManager.h"
-#include "sdk/config/JsonTextUtil.h"
+#include "sdk/config/records/JsonTextUtil.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 #include "tests/sdk/tracking/TrackingFixture.h"

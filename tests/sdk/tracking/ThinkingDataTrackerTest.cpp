@@ -3,9 +3,9 @@
 
 #include "engine/native/RecordingBridge.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/GameConfigHelper.h"
-#include "sdk/config/StoredAdConfig.h"
+#include "sdk/config/records/DefaultGameConfig.h"
+#include "sdk/config/records/GameConfigHelper.h"
+#include "sdk/config/records/StoredAdConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/ThinkingDataTracker.h"
 #include "tests/sdk/ad/AdTestSupport.h"

@@ -7,7 +7,7 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/net/NetModule.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "sdk/config/GameConfigHelper.h"
+#include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/ErrorReport.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/native/RecordingBridge.h"
-#include "sdk/config/DefaultGameConfig.h"
-#include "sdk/config/StringMap.h"
+#include "sdk/config/core/StringMap.h"
+#include "sdk/config/records/DefaultGameConfig.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/devserver/DevServer.h"
 

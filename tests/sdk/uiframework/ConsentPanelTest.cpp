@@ -11,7 +11,7 @@
 #include "engine/native/RecordingBridge.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/config/AppConfig.h"
+#include "sdk/config/records/AppConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/uiframework/StartAgreementPlane.h"
 #include "tests/sdk/uiframework/FrameworkFixture.h"

@@ -9,8 +9,8 @@
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/config/Lang.h"
-#include "sdk/config/LangText.h"
+#include "sdk/config/texts/Lang.h"
+#include "sdk/uiframework/LangText.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
