@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelPalette.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/platform/DesktopOverlay.h"
+#include "sdk/platform/desktop/DesktopOverlay.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/native/DesktopBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "sdk/platform/DesktopOverlay.h"
-#include "sdk/platform/DesktopPlugins.h"
 #include "sdk/platform/GamePlugin.h"
+#include "sdk/platform/desktop/DesktopOverlay.h"
+#include "sdk/platform/desktop/DesktopPlugins.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "sdk/platform/DesktopPlugins.h"
+#include "sdk/platform/desktop/DesktopPlugins.h"
 
 #include <sys/utsname.h>
 #include <cctype>
@@ -16,7 +16,7 @@
 #include "engine/core/Resources.h"
 #include "sdk/platform/AndroidPlugins.h"
 #include "sdk/platform/AppUpdatePlugin.h"
-#include "sdk/platform/DesktopOverlay.h"
+#include "sdk/platform/desktop/DesktopOverlay.h"
 
 namespace VexoGames::Android {
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk/platform/DesktopOverlay.h"
+#include "sdk/platform/desktop/DesktopOverlay.h"
 
 #include <algorithm>
 
