@@ -3,9 +3,10 @@
 //   FIGURE name="<what>" ours=<value><unit> baseline=<value><unit> ratio=<ours/baseline> target=<op><value>
 // The target (<=, <, >= or > and a number) is checked against the ratio, or against ours when the figure has
 // no baseline (printed as "-").
-// Also the reporters the benchmarks share: best and median of repetitions, and every counter of every
-// repetition for medians.
+// Also what the benchmarks share: ours against a baseline in alternating rounds, and a reporter of every
+// counter of every repetition for medians.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -37,51 +38,51 @@ inline double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Real time per iteration of each benchmark function: the best of its repetitions and their median.
-class BestAndMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Iteration && (best[name] == 0 || t < best[name])) best[name] = t;
-      if (run.aggregate_name == "median") median[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> best, median;
-};
-
-// Ours against a baseline, two benchmark functions of 9 repetitions each, in microseconds. Other processes on
-// the machine only ever add time, so the best repetition is the steadiest figure; the median is printed
-// beside it. Prints "<subject> (best of 9): <ours label> .. us, <baseline label> .. us, ratio ..x (target <=
-// <target>x)", the same for the median, and the FIGURE of the best.
-struct BestOfNine {
+// Ours against a baseline timed in alternating rounds: each round runs one batch of each side, the side that
+// goes first alternating, so that load from other processes falls on both sides alike; the figure is the
+// median of the per-round ratios. A side is a callable that runs `n` iterations and returns the seconds they
+// took (it times itself, so that set-up and clean-up between batches stay outside). The batch size is chosen
+// so that the baseline's batch takes about kBatchSeconds.
+struct AlternatingRounds {
   const char* subject;
-  const char* ours;  // benchmark function
   const char* oursLabel;
-  const char* baseline;
   const char* baselineLabel;
   const char* target;  // the largest ratio that passes, as written in the text
   const char* figure;  // the FIGURE's name
+  int rounds = 21;
 };
 
-inline int RunBestOfNine(int argc, char** argv, const BestOfNine& c) {
-  benchmark::Initialize(&argc, argv);
-  BestAndMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (auto* figures : {&reporter.best, &reporter.median}) {
-    const double ours = (*figures)[c.ours];
-    const double baseline = (*figures)[c.baseline];
-    if (ours > 0 && baseline > 0)
-      std::printf("%s (%s): %s %.2f us, %s %.2f us, ratio %.2fx (target <= %sx)\n", c.subject,
-                  figures == &reporter.best ? "best of 9" : "median", c.oursLabel, ours, c.baselineLabel,
-                  baseline, ours / baseline, c.target);
+using Clock = std::chrono::steady_clock;
+inline double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class Ours, class Baseline>
+int RunAlternating(const AlternatingRounds& c, Ours&& ours, Baseline&& baseline) {
+  constexpr double kBatchSeconds = 0.02;
+  int n = 16;
+  while (n < (1 << 24) && baseline(n) < kBatchSeconds / 4) n *= 2;
+  n = std::max(1, static_cast<int>(n * kBatchSeconds / std::max(baseline(n), 1e-9)));
+  ours(n);  // warm both sides once
+  std::vector<double> oursUs, baselineUs, ratios;
+  for (int round = 0; round < c.rounds; ++round) {
+    double a = 0, b = 0;
+    if (round % 2 == 0) {
+      a = ours(n);
+      b = baseline(n);
+    } else {
+      b = baseline(n);
+      a = ours(n);
+    }
+    oursUs.push_back(a * 1e6 / n);
+    baselineUs.push_back(b * 1e6 / n);
+    ratios.push_back(a / b);
   }
-  if (reporter.best[c.ours] > 0)
-    PrintFigure(c.figure, reporter.best[c.ours], reporter.best[c.baseline], "us",
-                ("<=" + std::string(c.target)).c_str());
+  const double o = Median(oursUs), b = Median(baselineUs), ratio = Median(ratios);
+  std::printf(
+      "%s (median of %d alternating rounds of %d): %s %.2f us, %s %.2f us, ratio %.2fx (target <= %sx)\n",
+      c.subject, c.rounds, n, c.oursLabel, o, c.baselineLabel, b, ratio, c.target);
+  PrintFigure(c.figure, o, b, ratio, "us", ("<=" + std::string(c.target)).c_str());
   return 0;
 }
 

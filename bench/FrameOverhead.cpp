@@ -26,35 +26,35 @@ struct EmptyTicker : Ticker {
   [[gnu::noinline]] void Tick() override { benchmark::ClobberMemory(); }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
+}  // namespace
+
+int main() {
   engine::Debug::SetTerminalOutput(false);
   engine::Engine e;
   for (int i = 0; i < kCount; ++i) engine::GameObject::Create("o").AddComponent<EmptyUpdate>();
   e.Step(1.0 / 60.0);  // the Start pass
-  for (auto _ : state) e.Step(1.0 / 60.0);
-}
 
-void BM_VirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<Ticker>> owned;
   std::vector<Ticker*> list;
   for (int i = 0; i < kCount; ++i) {
     owned.push_back(std::make_unique<EmptyTicker>());
     list.push_back(owned.back().get());
   }
-  for (auto _ : state) {
-    for (Ticker* t : list) t->Tick();
-    benchmark::DoNotOptimize(list.data());
-  }
-}
 
-BENCHMARK(BM_EngineFrame)->Repetitions(9)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VirtualCalls)->Repetitions(9)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  return bench::RunBestOfNine(
-      argc, argv,
-      {"1,000 empty updates", "BM_EngineFrame", "engine frame", "BM_VirtualCalls", "plain virtual loop", "3",
-       "frame over 1,000 empty updates vs plain virtual loop (best of 9)"});
+  return bench::RunAlternating(
+      {"1,000 empty updates", "engine frame", "plain virtual loop", "3",
+       "frame over 1,000 empty updates vs plain virtual loop"},
+      [&](int n) {
+        const auto start = bench::Clock::now();
+        for (int i = 0; i < n; ++i) e.Step(1.0 / 60.0);
+        return bench::SecondsSince(start);
+      },
+      [&](int n) {
+        const auto start = bench::Clock::now();
+        for (int i = 0; i < n; ++i) {
+          for (Ticker* t : list) t->Tick();
+          benchmark::DoNotOptimize(list.data());
+        }
+        return bench::SecondsSince(start);
+      });
 }

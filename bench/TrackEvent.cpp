@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -26,7 +27,8 @@
 
 namespace {
 
-constexpr int kEventsPerFile = 2000;  // the queue file is sent off this often, outside the timing
+constexpr int kEventsPerBatch =
+    2000;  // the queue file is sent off after each timed batch, outside the timing
 
 std::filesystem::path FreshDirectory() {
   std::random_device rd;
@@ -45,7 +47,6 @@ VexoGames::Utils::StringMap TypicalParameters() {
 }
 
 // The tracking layer as the start-up hooks leave it, with a remote configuration that samples this device in.
-// The hooks run once per process, so every run of the benchmark shares one.
 struct Tracking {
   std::filesystem::path dir = FreshDirectory();
   std::unique_ptr<engine::Engine> engine;
@@ -70,62 +71,50 @@ struct Tracking {
   }
 };
 
-Tracking& SharedTracking() {
-  static Tracking tracking;
-  return tracking;
-}
-
-void BM_TrackEvent(benchmark::State& state) {
-  SharedTracking();
+// A batch of n events into a fresh queue file (n stays below the queue's own send threshold), which is then
+// sent off as a batch the server accepted, outside the timing.
+double TrackEvents(int n) {
   auto& manager = *VexoGames::Tracking::DataTrackingManager::Instance();
   auto& queue = *VexoDataTracker::Queue();
-  int written = 0;
-  for (auto _ : state) {
+  const auto start = bench::Clock::now();
+  for (int i = 0; i < n; ++i) {
     auto parameters = TypicalParameters();
     manager.trackEvent("Level_Finish", &parameters, nullptr);
-    if (++written == kEventsPerFile) {
-      state.PauseTiming();
-      // As a batch the server accepted: the queue is moved aside and deleted.
-      queue.TakeBatch();
-      queue.Accepted();
-      VexoDataTracker::curSize = 0;
-      written = 0;
-      state.ResumeTiming();
-    }
   }
+  const double seconds = bench::SecondsSince(start);
+  queue.TakeBatch();
+  queue.Accepted();
+  VexoDataTracker::curSize = 0;
+  return seconds;
 }
 
-void BM_AppendRecordLine(benchmark::State& state) {
-  const auto dir = FreshDirectory();
+double AppendRecordLines(const std::filesystem::path& dir, int n) {
   const std::string path = (dir / "eventBatch.json").string();
   const std::string record =
       R"({"eventName":"Level_Finish","clientTime":1766000000000,"extendParams":{"level":"12","score":"4096",)"
       R"("position":"main","goal":"2048"}})";
   const std::string line = JsonTextUtil::EncryptNew(record, JsonTextUtil::PLAYER_DATA_ENCRYPT_KEY) + "\n\n";
-  int written = 0;
-  for (auto _ : state) {
+  const auto start = bench::Clock::now();
+  for (int i = 0; i < n; ++i) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     benchmark::DoNotOptimize(::write(fd, line.data(), line.size()));
     ::close(fd);
-    if (++written == kEventsPerFile) {
-      state.PauseTiming();
-      std::filesystem::remove(path);
-      written = 0;
-      state.ResumeTiming();
-    }
   }
-  std::filesystem::remove_all(dir);
+  const double seconds = bench::SecondsSince(start);
+  std::filesystem::remove(path);
+  return seconds;
 }
-
-BENCHMARK(BM_TrackEvent)->Repetitions(9)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AppendRecordLine)->Repetitions(9)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return bench::RunBestOfNine(
-      argc, argv,
-      {"one event", "BM_TrackEvent", "trackEvent through every tracker", "BM_AppendRecordLine",
-       "open-append-close of its record line", "2",
-       "trackEvent through every tracker vs open-append-close of its record line (best of 9)"});
+int main() {
+  Tracking tracking;
+  const auto baselineDir = FreshDirectory();
+  const int rc = bench::RunAlternating(
+      {"one event", "trackEvent through every tracker", "open-append-close of its record line", "1.5",
+       "trackEvent through every tracker vs open-append-close of its record line"},
+      [](int n) { return TrackEvents(std::min(n, kEventsPerBatch)); },
+      [&](int n) { return AppendRecordLines(baselineDir, std::min(n, kEventsPerBatch)); });
+  std::filesystem::remove_all(baselineDir);
+  return rc;
 }
