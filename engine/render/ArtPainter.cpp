@@ -20,27 +20,39 @@ void ArtPainter::Blend(int x, int y, const Color& c, float coverage) {
   dst = Color(rgb, outA);
 }
 
+template <class Visit>
+void ArtPainter::ForPixelsNear(const Shape& shape, float margin, Visit visit) const {
+  const auto first = [&](float edge) {
+    return std::isfinite(edge) ? static_cast<int>(std::floor(edge - margin)) : 0;
+  };
+  const auto last = [&](float edge, int size) {
+    return std::isfinite(edge) ? static_cast<int>(std::ceil(edge + margin)) : size - 1;
+  };
+  const int x0 = std::max(0, first(shape.min.x)), x1 = std::min(width_ - 1, last(shape.max.x, width_));
+  const int y0 = std::max(0, first(shape.min.y)), y1 = std::min(height_ - 1, last(shape.max.y, height_));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) visit(x, y, glm::vec2(x + 0.5f, y + 0.5f));
+}
+
 void ArtPainter::Fill(const Shape& shape, const Color& color) {
   Fill(shape, [color](glm::vec2) { return color; });
 }
 
 void ArtPainter::Fill(const Shape& shape, const Paint& paint) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-      if (coverage > 0.0f) Blend(x, y, paint(p), coverage);
-    }
+  // Coverage is zero half a pixel outside the shape.
+  ForPixelsNear(shape, 1.0f, [&](int x, int y, glm::vec2 p) {
+    const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+    if (coverage > 0.0f) Blend(x, y, paint(p), coverage);
+  });
 }
 
 void ArtPainter::Glow(const Shape& shape, const Color& color, float softness) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      const float d = shape({x + 0.5f, y + 0.5f});
-      const float t = std::clamp(1.0f - d / std::max(softness, 1e-3f), 0.0f, 1.0f);
-      const float coverage = t * t * (3.0f - 2.0f * t);
-      if (coverage > 0.0f) Blend(x, y, color, coverage);
-    }
+  softness = std::max(softness, 1e-3f);
+  ForPixelsNear(shape, softness + 1.0f, [&](int x, int y, glm::vec2 p) {
+    const float t = std::clamp(1.0f - shape(p) / softness, 0.0f, 1.0f);
+    const float coverage = t * t * (3.0f - 2.0f * t);
+    if (coverage > 0.0f) Blend(x, y, color, coverage);
+  });
 }
 
 void ArtPainter::Text(Font& font, std::string_view text, glm::vec2 centre, float height, const Color& fill,
@@ -114,61 +126,84 @@ Color ArtPainter::At(int x, int y) const {
 }
 
 TexturePtr ArtPainter::ToTexture(std::string name) const {
+  auto t = std::make_shared<Texture2D>(width_, height_, TextureFormat::RGBA32, std::move(name));
+  Finish(pixels_, width_, height_, *t);
+  return t;
+}
+
+TexturePtr ArtPainter::Deferred(std::string name, int width, int height,
+                                std::function<void(ArtPainter&)> draw) {
+  return std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, std::move(name),
+                                     [width, height, draw = std::move(draw)](Texture2D& t) {
+                                       ArtPainter art(width, height);
+                                       draw(art);
+                                       Finish(std::move(art.pixels_), art.width(), art.height(), t);
+                                     });
+}
+
+void ArtPainter::Finish(std::vector<Color> px, int width, int height, Texture2D& t) {
   // Clear pixels take the colour of their painted neighbours, so filtering at edges does not fringe dark.
-  std::vector<Color> px = pixels_;
+  // Each pass reads the colours as they were when it began; only the changed pixels are held aside.
+  std::vector<std::pair<std::size_t, Color>> changed;
   for (int pass = 0; pass < 2; ++pass) {
-    std::vector<Color> next = px;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) {
-        Color& c = next[static_cast<std::size_t>(y) * width_ + x];
-        if (c.a > 0.0f) continue;
+    changed.clear();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        if (px[i].a > 0.0f) continue;
         glm::vec3 sum(0.0f);
         float n = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const Color& o = px[static_cast<std::size_t>(ny) * width_ + nx];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const Color& o = px[static_cast<std::size_t>(ny) * width + nx];
             if (o.a > 0.0f || (pass > 0 && glm::length(glm::vec3(o)) > 0.0f)) {
               sum += glm::vec3(o);
               n += 1;
             }
           }
-        if (n > 0) c = Color(sum / n, 0.0f);
+        if (n > 0) changed.emplace_back(i, Color(sum / n, 0.0f));
       }
-    px = std::move(next);
+    for (const auto& [i, c] : changed) px[i] = c;
   }
-  auto t = std::make_shared<Texture2D>(width_, height_, TextureFormat::RGBA32, std::move(name));
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) t->SetPixel(x, y, px[static_cast<std::size_t>(y) * width_ + x]);
-  return t;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) t.SetPixel(x, y, px[static_cast<std::size_t>(y) * width + x]);
 }
 
 ArtPainter::Shape ArtPainter::Circle(glm::vec2 c, float r) {
-  return [=](glm::vec2 p) { return glm::length(p - c) - r; };
+  return {[=](glm::vec2 p) { return glm::length(p - c) - r; }, c - r, c + r};
 }
 
 ArtPainter::Shape ArtPainter::Ring(glm::vec2 c, float r, float w) {
-  return [=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - w * 0.5f; };
+  return {[=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - w * 0.5f; }, c - (r + w * 0.5f),
+          c + (r + w * 0.5f)};
 }
 
 ArtPainter::Shape ArtPainter::RoundedRect(glm::vec2 c, glm::vec2 half, float r) {
-  return [=](glm::vec2 p) {
-    const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-  };
+  return {[=](glm::vec2 p) {
+            const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
+            return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+          },
+          c - half, c + half};
 }
 
 ArtPainter::Shape ArtPainter::Segment(glm::vec2 a, glm::vec2 b, float r) {
-  return [=](glm::vec2 p) {
-    const glm::vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-  };
+  return {[=](glm::vec2 p) {
+            const glm::vec2 pa = p - a, ba = b - a;
+            const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+            return glm::length(pa - ba * h) - r;
+          },
+          glm::min(a, b) - r, glm::max(a, b) + r};
 }
 
 ArtPainter::Shape ArtPainter::Polygon(std::vector<glm::vec2> v) {
-  return [v = std::move(v)](glm::vec2 p) {
+  glm::vec2 lo = v[0], hi = v[0];
+  for (const glm::vec2& point : v) {
+    lo = glm::min(lo, point);
+    hi = glm::max(hi, point);
+  }
+  auto distance = [v = std::move(v)](glm::vec2 p) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
     for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -180,6 +215,7 @@ ArtPainter::Shape ArtPainter::Polygon(std::vector<glm::vec2> v) {
     }
     return s * std::sqrt(d);
   };
+  return {std::move(distance), lo, hi};
 }
 
 ArtPainter::Shape ArtPainter::Star(glm::vec2 c, float outer, float inner, int points, float rot) {
@@ -196,30 +232,53 @@ ArtPainter::Shape ArtPainter::Arc(glm::vec2 c, float r, float w, float a0, float
   const float mid = glm::radians((a0 + a1) * 0.5f), half = glm::radians(std::abs(a1 - a0) * 0.5f);
   const glm::vec2 e0 = c + glm::vec2(std::cos(glm::radians(a0)), std::sin(glm::radians(a0))) * r;
   const glm::vec2 e1 = c + glm::vec2(std::cos(glm::radians(a1)), std::sin(glm::radians(a1))) * r;
-  return [=](glm::vec2 p) {
-    const glm::vec2 d = p - c;
-    float ang = std::atan2(d.y, d.x) - mid;
-    ang = std::remainder(ang, 2.0f * glm::pi<float>());
-    if (std::abs(ang) <= half) return std::abs(glm::length(d) - r) - w * 0.5f;
-    return std::min(glm::length(p - e0), glm::length(p - e1)) - w * 0.5f;
-  };
+  return {[=](glm::vec2 p) {
+            const glm::vec2 d = p - c;
+            float ang = std::atan2(d.y, d.x) - mid;
+            ang = std::remainder(ang, 2.0f * glm::pi<float>());
+            if (std::abs(ang) <= half) return std::abs(glm::length(d) - r) - w * 0.5f;
+            return std::min(glm::length(p - e0), glm::length(p - e1)) - w * 0.5f;
+          },
+          c - (r + w * 0.5f), c + (r + w * 0.5f)};
 }
 
 ArtPainter::Shape ArtPainter::Union(Shape a, Shape b) {
-  return [=](glm::vec2 p) { return std::min(a(p), b(p)); };
+  const glm::vec2 lo = glm::min(a.min, b.min), hi = glm::max(a.max, b.max);
+  return {[=](glm::vec2 p) { return std::min(a(p), b(p)); }, lo, hi};
 }
 ArtPainter::Shape ArtPainter::Subtract(Shape a, Shape b) {
-  return [=](glm::vec2 p) { return std::max(a(p), -b(p)); };
+  const glm::vec2 lo = a.min, hi = a.max;
+  return {[=](glm::vec2 p) { return std::max(a(p), -b(p)); }, lo, hi};
 }
 ArtPainter::Shape ArtPainter::Intersect(Shape a, Shape b) {
-  return [=](glm::vec2 p) { return std::max(a(p), b(p)); };
+  const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
+  return {[=](glm::vec2 p) { return std::max(a(p), b(p)); }, lo, hi};
 }
 ArtPainter::Shape ArtPainter::Rotated(Shape s, glm::vec2 c, float degrees) {
   const float a = glm::radians(-degrees), cs = std::cos(a), sn = std::sin(a);
-  return [=](glm::vec2 p) {
-    const glm::vec2 d = p - c;
-    return s(c + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs));
-  };
+  // The box of the turned box (none stays none).
+  glm::vec2 lo = s.min, hi = s.max;
+  if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y)) {
+    const float back = glm::radians(degrees), bc = std::cos(back), bs = std::sin(back);
+    const glm::vec2 corners[] = {s.min, {s.max.x, s.min.y}, s.max, {s.min.x, s.max.y}};
+    lo = glm::vec2(std::numeric_limits<float>::infinity());
+    hi = -lo;
+    for (const glm::vec2& corner : corners) {
+      const glm::vec2 d = corner - c;
+      const glm::vec2 turned = c + glm::vec2(d.x * bc - d.y * bs, d.x * bs + d.y * bc);
+      lo = glm::min(lo, turned);
+      hi = glm::max(hi, turned);
+    }
+  }
+  return {[=](glm::vec2 p) {
+            const glm::vec2 d = p - c;
+            return s(c + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs));
+          },
+          lo, hi};
+}
+ArtPainter::Shape ArtPainter::Grown(Shape s, float by) {
+  const glm::vec2 lo = s.min - std::max(by, 0.0f), hi = s.max + std::max(by, 0.0f);
+  return {[=](glm::vec2 p) { return s(p) - by; }, lo, hi};
 }
 
 ArtPainter::Paint ArtPainter::LinearGradient(glm::vec2 from, const Color& a, glm::vec2 to, const Color& b) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,7 +18,22 @@ namespace engine {
 // left; coordinates are pixel centres at (x + 0.5, y + 0.5).
 class ArtPainter {
  public:
-  using Shape = std::function<float(glm::vec2)>;
+  // A signed distance with a box (in pixels) that holds all of the shape, so that painting it visits only
+  // the pixels near the box. A shape made from a plain function has no box and covers the whole picture.
+  struct Shape {
+    using Distance = std::function<float(glm::vec2)>;
+    Shape() = default;
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, Shape> &&
+                                            std::is_invocable_r_v<float, F&, glm::vec2>,
+                                        int> = 0>
+    Shape(F f) : distance(std::move(f)) {}
+    Shape(Distance d, glm::vec2 boxMin, glm::vec2 boxMax)
+        : distance(std::move(d)), min(boxMin), max(boxMax) {}
+    float operator()(glm::vec2 p) const { return distance(p); }
+
+    Distance distance;
+    glm::vec2 min{-std::numeric_limits<float>::infinity()}, max{std::numeric_limits<float>::infinity()};
+  };
   using Paint = std::function<Color(glm::vec2)>;
 
   ArtPainter(int width, int height);
@@ -36,6 +53,8 @@ class ArtPainter {
 
   Color At(int x, int y) const;
   TexturePtr ToTexture(std::string name) const;
+  // A texture painted by `draw` on a fresh painter the first time its pixels are needed (see Texture2D).
+  static TexturePtr Deferred(std::string name, int width, int height, std::function<void(ArtPainter&)> draw);
 
   // Shapes.
   static Shape Circle(glm::vec2 centre, float radius);
@@ -50,6 +69,8 @@ class ArtPainter {
   static Shape Subtract(Shape a, Shape b);
   static Shape Intersect(Shape a, Shape b);
   static Shape Rotated(Shape s, glm::vec2 centre, float degrees);
+  // The shape grown outwards by `by` pixels (shrunk for a negative one).
+  static Shape Grown(Shape s, float by);
 
   // Paints.
   static Paint LinearGradient(glm::vec2 from, const Color& a, glm::vec2 to, const Color& b);
@@ -57,6 +78,11 @@ class ArtPainter {
 
  private:
   void Blend(int x, int y, const Color& c, float coverage);
+  // Calls visit(x, y, centre) for the pixels whose centres lie within `margin` of the shape's box.
+  template <class Visit>
+  void ForPixelsNear(const Shape& shape, float margin, Visit visit) const;
+  // The pixels, edge colours spread into clear ones, written into the texture.
+  static void Finish(std::vector<Color> px, int width, int height, Texture2D& texture);
   int width_, height_;
   std::vector<Color> pixels_;  // straight alpha
 };

@@ -1,5 +1,6 @@
 #include "engine/render/ProceduralArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -25,13 +26,9 @@ TexturePtr Cached(const std::string& key, Make make) {
   return slot;
 }
 
-Shape Grow(Shape s, float by) {
-  return [=](glm::vec2 p) { return s(p) - by; };
-}
-
 // A flat shape with the common outline.
 void Outlined(ArtPainter& art, const Shape& shape, const ArtPainter::Paint& paint) {
-  art.Fill(Grow(shape, kStroke), kInk);
+  art.Fill(ArtPainter::Grown(shape, kStroke), kInk);
   art.Fill(shape, paint);
 }
 void Outlined(ArtPainter& art, const Shape& shape, const Color& color) {
@@ -55,8 +52,8 @@ Color Shade(const Color& c, float f) {
                 : Color(glm::vec3(c) * (1.0f + f), c.a);
 }
 
-TexturePtr MakeIcon(std::string_view name) {
-  ArtPainter art(128, 128);
+// Paints one of IconNames() on a 128 × 128 painter.
+void DrawIcon(ArtPainter& art, std::string_view name) {
   const glm::vec2 mid(64, 64);
   if (name == "universal") {
     const auto body = ArtPainter::Circle(mid, 46);
@@ -80,7 +77,7 @@ TexturePtr MakeIcon(std::string_view name) {
     const auto left = ArtPainter::RoundedRect({36, 86}, {12, 24}, 2);
     const auto right = ArtPainter::RoundedRect({92, 86}, {12, 24}, 2);
     const auto body = ArtPainter::Union(bend, ArtPainter::Union(left, right));
-    art.Fill(Grow(body, kStroke), kInk);
+    art.Fill(ArtPainter::Grown(body, kStroke), kInk);
     art.Fill(body, ColorFromHex(0xE8464B));
     const auto tips = ArtPainter::Union(ArtPainter::RoundedRect({36, 101}, {12, 9}, 2),
                                         ArtPainter::RoundedRect({92, 101}, {12, 9}, 2));
@@ -101,7 +98,8 @@ TexturePtr MakeIcon(std::string_view name) {
              ArtPainter::LinearGradient({64, 112}, ColorFromHex(0xFFD84D), {64, 16}, ColorFromHex(0xF2A104)));
     art.Fill(ArtPainter::Ring(mid, 38, 5), ColorFromHex(0xE08A00));
     art.Fill(ArtPainter::Star(mid + glm::vec2(0, -1), 22, 10, 5), ColorFromHex(0xFFF0A0));
-    art.Fill(Grow(ArtPainter::Star(mid + glm::vec2(0, -1), 22, 10, 5), 0), ColorFromHex(0xFFE27A));
+    art.Fill(ArtPainter::Grown(ArtPainter::Star(mid + glm::vec2(0, -1), 22, 10, 5), 0),
+             ColorFromHex(0xFFE27A));
     Highlight(art, mid, 48);
   } else if (name == "gear") {
     Shape gear = ArtPainter::Circle(mid, 36);
@@ -119,24 +117,26 @@ TexturePtr MakeIcon(std::string_view name) {
     const std::vector<glm::vec2> hex = {{64, 64 + s * 1.1f},      {64 + s, 64 + s * 0.55f},
                                         {64 + s, 64 - s * 0.55f}, {64, 64 - s * 1.1f},
                                         {64 - s, 64 - s * 0.55f}, {64 - s, 64 + s * 0.55f}};
-    const auto body = Grow(ArtPainter::Polygon(hex), -2);
-    art.Fill(Grow(body, kStroke + 4), kInk);
+    const auto body = ArtPainter::Grown(ArtPainter::Polygon(hex), -2);
+    art.Fill(ArtPainter::Grown(body, kStroke + 4), kInk);
     const Color orange = ColorFromHex(0xFF8A3D);
-    art.Fill(Grow(body, 4), orange);
-    art.Fill(Grow(ArtPainter::Polygon(
-                      {{64, 64}, {64 + s, 64 + s * 0.55f}, {64 + s, 64 - s * 0.55f}, {64, 64 - s * 1.1f}}),
-                  -1),
+    art.Fill(ArtPainter::Grown(body, 4), orange);
+    art.Fill(ArtPainter::Grown(
+                 ArtPainter::Polygon(
+                     {{64, 64}, {64 + s, 64 + s * 0.55f}, {64 + s, 64 - s * 0.55f}, {64, 64 - s * 1.1f}}),
+                 -1),
              Shade(orange, -0.18f));
-    art.Fill(Grow(ArtPainter::Polygon(
-                      {{64, 64}, {64 - s, 64 + s * 0.55f}, {64, 64 + s * 1.1f}, {64 + s, 64 + s * 0.55f}}),
-                  -1),
+    art.Fill(ArtPainter::Grown(
+                 ArtPainter::Polygon(
+                     {{64, 64}, {64 - s, 64 + s * 0.55f}, {64, 64 + s * 1.1f}, {64 + s, 64 + s * 0.55f}}),
+                 -1),
              Shade(orange, 0.3f));
   } else if (name == "shape_brick") {
     const Color red = ColorFromHex(0xE8464B);
     const auto body = ArtPainter::RoundedRect({64, 54}, {46, 26}, 8);
     const auto studs = ArtPainter::Union(ArtPainter::RoundedRect({40, 86}, {13, 9}, 4),
                                          ArtPainter::RoundedRect({88, 86}, {13, 9}, 4));
-    art.Fill(Grow(ArtPainter::Union(body, studs), kStroke), kInk);
+    art.Fill(ArtPainter::Grown(ArtPainter::Union(body, studs), kStroke), kInk);
     art.Fill(studs, Shade(red, 0.2f));
     art.Fill(body, red);
     art.Fill(ArtPainter::RoundedRect({64, 70}, {40, 4}, 3), Color(1, 1, 1, 0.35f));
@@ -145,12 +145,9 @@ TexturePtr MakeIcon(std::string_view name) {
              ArtPainter::RadialGradient({52, 90}, 90, ColorFromHex(0x6FE3D2), ColorFromHex(0x14A08C)));
     Highlight(art, {64, 80}, 30);
   } else if (name == "shape_star") {
-    Outlined(art, Grow(ArtPainter::Star({64, 60}, 46, 22, 5), 4),
+    Outlined(art, ArtPainter::Grown(ArtPainter::Star({64, 60}, 46, 22, 5), 4),
              ArtPainter::LinearGradient({64, 110}, ColorFromHex(0xFFE066), {64, 20}, ColorFromHex(0xFFB300)));
-  } else {
-    return nullptr;
   }
-  return art.ToTexture(std::string(name));
 }
 
 }  // namespace
@@ -162,23 +159,23 @@ TexturePtr NumberPicture(int id) {
     return nullptr;
   }
   return Cached("number" + std::to_string(id), [id] {
-    const int size = 256;
-    ArtPainter art(size, size);
     const std::string text = std::to_string(2 << id);
-    Font* font = Font::Default().get();
-    if (font) {
-      // One or two digits stand tall; three and four are narrowed and set closer, so that they stand nearly
-      // as tall in the width (a 4096 on the smallest ball at 720p still reads).
-      const std::size_t digits = text.size();
-      const float height = 150.0f, width = 232.0f;  // room for the outline and its shadow
-      const float tracking = digits > 2 ? 0.9f : 1.0f;
-      const float condense = digits > 3 ? 0.72f : digits > 2 ? 0.84f : 1.0f;
-      art.Text(*font, text, {size * 0.5f, size * 0.5f - 5}, height, Color(0, 0, 0, 0.28f),
-               Color(0, 0, 0, 0.28f), 11.0f, width, tracking, condense);
-      art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 9.0f, width, tracking,
-               condense);
-    }
-    auto t = art.ToTexture("num" + text);
+    auto t = ArtPainter::Deferred("num" + text, 256, 256, [text](ArtPainter& art) {
+      const float size = static_cast<float>(art.width());
+      Font* font = Font::Default().get();
+      if (font) {
+        // One or two digits stand tall; three and four are narrowed and set closer, so that they stand nearly
+        // as tall in the width (a 4096 on the smallest ball at 720p still reads).
+        const std::size_t digits = text.size();
+        const float height = 150.0f, width = 232.0f;  // room for the outline and its shadow
+        const float tracking = digits > 2 ? 0.9f : 1.0f;
+        const float condense = digits > 3 ? 0.72f : digits > 2 ? 0.84f : 1.0f;
+        art.Text(*font, text, {size * 0.5f, size * 0.5f - 5}, height, Color(0, 0, 0, 0.28f),
+                 Color(0, 0, 0, 0.28f), 11.0f, width, tracking, condense);
+        art.Text(*font, text, {size * 0.5f, size * 0.5f}, height, Colors::white, kInk, 9.0f, width, tracking,
+                 condense);
+      }
+    });
     t->wrapMode = TextureWrapMode::Clamp;
     return t;
   });
@@ -263,9 +260,9 @@ TexturePtr Sparkle() {
 
 TexturePtr GuideLine() {
   return Cached("guide", [] {
-    ArtPainter art(64, 32);
-    art.Fill(ArtPainter::Segment({20, 16}, {44, 16}, 7), Colors::white);
-    auto t = art.ToTexture("GuideLine");
+    auto t = ArtPainter::Deferred("GuideLine", 64, 32, [](ArtPainter& art) {
+      art.Fill(ArtPainter::Segment({20, 16}, {44, 16}, 7), Colors::white);
+    });
     t->wrapMode = TextureWrapMode::Repeat;
     return t;
   });
@@ -277,7 +274,13 @@ std::vector<std::string> IconNames() {
 }
 
 TexturePtr Icon(std::string_view name) {
-  auto t = Cached("icon:" + std::string(name), [&] { return MakeIcon(name); });
+  const auto names = IconNames();
+  TexturePtr t;
+  if (std::find(names.begin(), names.end(), name) != names.end())
+    t = Cached("icon:" + std::string(name), [&] {
+      return ArtPainter::Deferred(std::string(name), 128, 128,
+                                  [name = std::string(name)](ArtPainter& art) { DrawIcon(art, name); });
+    });
   if (!t) Debug::LogError(fmt::format("ProceduralArt.Icon: no icon named \"{0}\"", name));
   return t;
 }
@@ -291,11 +294,11 @@ SpritePtr RoundedRectSprite(int radius) {
   radius = std::clamp(radius, 1, 128);
   const int size = radius * 2 + 4;
   auto t = Cached("rrect" + std::to_string(radius), [&] {
-    ArtPainter art(size, size);
-    art.Fill(
-        ArtPainter::RoundedRect(glm::vec2(size * 0.5f), glm::vec2(size * 0.5f), static_cast<float>(radius)),
-        Colors::white);
-    return art.ToTexture("RoundedRect");
+    return ArtPainter::Deferred("RoundedRect", size, size, [size, radius](ArtPainter& art) {
+      art.Fill(
+          ArtPainter::RoundedRect(glm::vec2(size * 0.5f), glm::vec2(size * 0.5f), static_cast<float>(radius)),
+          Colors::white);
+    });
   });
   const float b = static_cast<float>(radius + 1);
   return Sprite::Create(t, glm::vec4(b), "RoundedRect");
@@ -306,11 +309,11 @@ SpritePtr SoftShadowSprite(int radius, int blur) {
   blur = std::clamp(blur, 1, 128);
   const int size = (radius + blur) * 2 + 4;
   auto t = Cached("shadow" + std::to_string(radius) + "_" + std::to_string(blur), [&] {
-    ArtPainter art(size, size);
-    const glm::vec2 half(size * 0.5f - blur - 1);
-    art.Glow(ArtPainter::RoundedRect(glm::vec2(size * 0.5f), half, static_cast<float>(radius)), Colors::white,
-             static_cast<float>(blur));
-    return art.ToTexture("SoftShadow");
+    return ArtPainter::Deferred("SoftShadow", size, size, [size, radius, blur](ArtPainter& art) {
+      const glm::vec2 half(size * 0.5f - blur - 1);
+      art.Glow(ArtPainter::RoundedRect(glm::vec2(size * 0.5f), half, static_cast<float>(radius)),
+               Colors::white, static_cast<float>(blur));
+    });
   });
   const float b = static_cast<float>(radius + blur + 1);
   return Sprite::Create(t, glm::vec4(b), "SoftShadow");
@@ -318,20 +321,20 @@ SpritePtr SoftShadowSprite(int radius, int blur) {
 
 SpritePtr CircleSprite() {
   auto t = Cached("circle", [] {
-    ArtPainter art(64, 64);
-    art.Fill(ArtPainter::Circle({32, 32}, 31), Colors::white);
-    return art.ToTexture("Circle");
+    return ArtPainter::Deferred("Circle", 64, 64, [](ArtPainter& art) {
+      art.Fill(ArtPainter::Circle({32, 32}, 31), Colors::white);
+    });
   });
   return Sprite::Create(t, glm::vec4(0.0f), "Circle");
 }
 
 TexturePtr TextPicture(const std::string& text, int width, int height, const Color& fill,
                        const Color& outline, float outlineWidth) {
-  ArtPainter art(width, height);
-  if (Font* font = Font::Default().get())
-    art.Text(*font, text, {width * 0.5f, height * 0.5f}, height * 0.62f, fill, outline, outlineWidth,
-             width * 0.92f);
-  return art.ToTexture(text);
+  return ArtPainter::Deferred(text, width, height, [=](ArtPainter& art) {
+    if (Font* font = Font::Default().get())
+      art.Text(*font, text, {width * 0.5f, height * 0.5f}, height * 0.62f, fill, outline, outlineWidth,
+               width * 0.92f);
+  });
 }
 
 }  // namespace engine::ProceduralArt

@@ -29,11 +29,27 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, std::string na
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
+Texture2D::Texture2D(int width, int height, TextureFormat format, std::string name, Painter paint)
+    : Object(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      paint_(std::move(paint)) {}
+
+void Texture2D::PaintNow() const {
+  const Painter paint = std::move(paint_);
+  paint_ = nullptr;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_ * bytesPerPixel(), 0);
+  // Only textures made with a painter get here, and those are never const objects.
+  paint(const_cast<Texture2D&>(*this));
+}
+
 Texture2D::~Texture2D() {
   GpuResources::Released(GetInstanceID());
 }
 
 void Texture2D::Resize(int width, int height) {
+  paint_ = nullptr;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * bytesPerPixel(), 0);
@@ -41,6 +57,7 @@ void Texture2D::Resize(int width, int height) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  Realize();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * bytesPerPixel();
@@ -58,6 +75,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+  Realize();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * bytesPerPixel();
   if (format_ == TextureFormat::Alpha8) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ class Texture2D : public Object {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
             std::string name = "Texture2D");
+  // Pixels made on first use: `paint` runs (on cleared pixels) the first time they are read or written, so
+  // art made in code costs nothing until it is drawn, and a headless run never pays for it.
+  using Painter = std::function<void(Texture2D&)>;
+  Texture2D(int width, int height, TextureFormat format, std::string name, Painter paint);
   ~Texture2D() override;
 
   int width() const { return width_; }
@@ -38,8 +43,14 @@ class Texture2D : public Object {
   Color GetPixelBilinear(float u, float v) const;
   void SetPixel(int x, int y, const Color& c);
   void Fill(const Color& c);
-  std::vector<std::uint8_t>& pixels() { return pixels_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& pixels() {
+    Realize();
+    return pixels_;
+  }
+  const std::vector<std::uint8_t>& pixels() const {
+    Realize();
+    return pixels_;
+  }
   // Changes the size; the pixels are cleared.
   void Resize(int width, int height);
 
@@ -53,9 +64,15 @@ class Texture2D : public Object {
   static const std::shared_ptr<Texture2D>& White();
 
  private:
+  void Realize() const {
+    if (paint_) PaintNow();
+  }
+  void PaintNow() const;
+
   int width_, height_;
   TextureFormat format_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable Painter paint_;
   std::uint64_t version_ = 1;
 };
 

@@ -31,26 +31,26 @@ void SetUpSky() {
 engine::TexturePtr FloorTexture() {
   static engine::TexturePtr texture = [] {
     constexpr int kSize = 1024;
-    const glm::vec2 c(kSize * 0.5f);
-    // Texture pixels per world unit: the picture spans the tray's whole diameter.
-    const float unit = kSize / (2.0f * L::kFloorRadius);
-    ArtPainter art(kSize, kSize);
-    art.Fill([](glm::vec2) { return -1.0f; }, engine::ColorFromHex(0xE9E1D2));
-    // Eight wedges in two close tones.
-    for (int i = 0; i < 8; i += 2) {
-      const float a0 = glm::two_pi<float>() * i / 8.0f, a1 = glm::two_pi<float>() * (i + 1) / 8.0f;
-      const float r = L::kRimInnerRadius * unit * 1.05f;
-      art.Fill(ArtPainter::Polygon({c, c + r * glm::vec2(std::cos(a0), std::sin(a0)),
-                                    c + r * glm::vec2(std::cos(0.5f * (a0 + a1)), std::sin(0.5f * (a0 + a1))),
-                                    c + r * glm::vec2(std::cos(a1), std::sin(a1))}),
-               engine::ColorFromHex(0xE1D7C5));
-    }
-    // Faint rings every two units, and a small disc at the centre the pile gathers on.
-    for (float r = 2.0f; r < L::kRimInnerRadius; r += 2.0f)
-      art.Fill(ArtPainter::Ring(c, r * unit, 2.2f), Color(0.55f, 0.47f, 0.36f, 0.22f));
-    art.Fill(ArtPainter::Circle(c, 0.5f * unit), Color(0.55f, 0.47f, 0.36f, 0.14f));
-    auto t = art.ToTexture("Floor");
-    return t;
+    return ArtPainter::Deferred("Floor", kSize, kSize, [](ArtPainter& art) {
+      const glm::vec2 c(kSize * 0.5f);
+      // Texture pixels per world unit: the picture spans the tray's whole diameter.
+      const float unit = kSize / (2.0f * L::kFloorRadius);
+      art.Fill([](glm::vec2) { return -1.0f; }, engine::ColorFromHex(0xE9E1D2));
+      // Eight wedges in two close tones.
+      for (int i = 0; i < 8; i += 2) {
+        const float a0 = glm::two_pi<float>() * i / 8.0f, a1 = glm::two_pi<float>() * (i + 1) / 8.0f;
+        const float r = L::kRimInnerRadius * unit * 1.05f;
+        art.Fill(
+            ArtPainter::Polygon({c, c + r * glm::vec2(std::cos(a0), std::sin(a0)),
+                                 c + r * glm::vec2(std::cos(0.5f * (a0 + a1)), std::sin(0.5f * (a0 + a1))),
+                                 c + r * glm::vec2(std::cos(a1), std::sin(a1))}),
+            engine::ColorFromHex(0xE1D7C5));
+      }
+      // Faint rings every two units, and a small disc at the centre the pile gathers on.
+      for (float r = 2.0f; r < L::kRimInnerRadius; r += 2.0f)
+        art.Fill(ArtPainter::Ring(c, r * unit, 2.2f), Color(0.55f, 0.47f, 0.36f, 0.22f));
+      art.Fill(ArtPainter::Circle(c, 0.5f * unit), Color(0.55f, 0.47f, 0.36f, 0.14f));
+    });
   }();
   return texture;
 }
