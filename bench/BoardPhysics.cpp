@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
     const char* target;
     const char* figure;  // the target as bench/run reads it
   } rows[] = {{"0/50", "tray, 50 spheres, drift", "", ""},
-              {"0/200", "tray, 200 spheres, drift", " (target <= 1.25x)", "<=1.25"},
-              {"1/1000", "flat floor, 1000 spheres, drift", " (target <= 1.25x)", "<=1.25"},
+              {"0/200", "tray, 200 spheres, drift", " (target <= 1.15x)", "<=1.15"},
+              {"1/1000", "flat floor, 1000 spheres, drift", " (target <= 1.15x)", "<=1.15"},
               {"2/1000", "flat floor, 1000 spheres, asleep", "", ""}};
   std::printf(
       "\nOne fixed step, medians of the repetitions (ours = engine step with physics, diffing, "

@@ -408,6 +408,9 @@ int main(int argc, char** argv) {
     // No target was set for the peak; 128 MB is a bound a phone game should keep well within.
     bench::PrintValue("headless bot play, peak RSS after 30 minutes of game time", memory->peakMb, "MB",
                       "<128");
+    // What start-up and play leave above the steady size while playing (transient buffers).
+    bench::PrintValue("headless bot play, peak RSS over the RSS while playing",
+                      memory->peakMb - memory->rssMb, "MB", "<=5");
     bench::PrintValue("headless bot play, RSS growth from minute 10 to 30 of game time", memory->growthMb,
                       "MB",
                       memory->mergesInGrowth > 0 ? "<2" : "<0");  // a stalled game proves nothing
@@ -427,12 +430,12 @@ int main(int argc, char** argv) {
                 bench::Median(p["raw_awake"]), bench::Median(p["raw_touching"]));
     std::printf(
         "game %.2f ms per game second (%.0f game s per wall s), raw Bullet %.2f ms (%.0f), ratio "
-        "%.2fx (target <= 1.5x)\n",
+        "%.2fx (target <= 1.25x)\n",
         ours, 1000.0 / ours, raw, 1000.0 / raw, ratio);
     bench::PrintFigure(
         "headless bot play, 40-80 balls: game seconds per wall second vs raw Bullet stepping the "
         "same spheres with the drift (cost ratio, median)",
-        1000.0 / ours, 1000.0 / raw, ratio, "s/s", "<=1.5");
+        1000.0 / ours, 1000.0 / raw, ratio, "s/s", "<=1.25");
   }
   return 0;
 }
