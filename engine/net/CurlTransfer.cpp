@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/net/RedirectPolicy.h"
 
 namespace engine {
 
@@ -90,11 +91,11 @@ CurlTransfer::CurlTransfer(HttpRequestSpec spec) : spec_(std::move(spec)) {
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 8L);
+  // Redirects are followed by Finish, hop by hop, under RedirectRefusal's rules.
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  deadline_ = std::chrono::steady_clock::now() + spec_.timeout;
   curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(spec_.timeout.count()));
   curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec_.maxResponseBytes));
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.c_str());
@@ -128,8 +129,8 @@ CurlTransfer::CurlTransfer(HttpRequestSpec spec) : spec_(std::move(spec)) {
 
   // No "Expect: 100-continue" round trip before large bodies.
   headerList_ = curl_slist_append(headerList_, "Expect:");
-  if (!spec_.contentType.empty())
-    headerList_ = curl_slist_append(headerList_, ("Content-Type: " + spec_.contentType).c_str());
+  // An empty value removes the form content type curl would otherwise give a body.
+  headerList_ = curl_slist_append(headerList_, ("Content-Type: " + spec_.contentType).c_str());
   for (const auto& [name, value] : spec_.headers)
     headerList_ = curl_slist_append(headerList_, (name + ": " + value).c_str());
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
@@ -164,9 +165,42 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
   return n;
 }
 
-HttpResponseData CurlTransfer::Finish(CURLcode code) {
+std::optional<HttpResponseData> CurlTransfer::Finish(CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  char* location = nullptr;
+  if (code == CURLE_OK && status >= 300 && status < 400 &&
+      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    const std::string target = location;  // curl's own copy goes with the next transfer
+    char* from = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &from);
+    auto refusal = RedirectRefusal(spec_.method, from ? from : spec_.url, target, status);
+    if (!refusal && ++redirects_ > kMaxRedirects)
+      refusal = fmt::format("More than {0} redirects", kMaxRedirects);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    if (!refusal && left.count() <= 0) {
+      HttpResponseData r = FailedResponse(WebResult::Timeout, "Request timeout");
+      r.statusCode = status;
+      return r;
+    }
+    if (refusal) {
+      HttpResponseData r = FailedResponse(WebResult::ConnectionError, std::move(*refusal));
+      r.statusCode = status;
+      r.headers = std::move(response_.headers);
+      return r;
+    }
+    // The next hop on the same handle: same method, body and headers, what is left of the time-out.
+    curl_easy_setopt(easy_, CURLOPT_URL, target.c_str());
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    response_ = HttpResponseData();
+    overCap_ = false;
+    errorBuffer_[0] = '\0';
+    return std::nullopt;
+  }
+
   HttpResponseData r = std::move(response_);
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &r.statusCode);
+  r.statusCode = status;
   curl_off_t length = -1;
   if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
     r.contentLength = length;

@@ -1,6 +1,7 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <chrono>
 #include <optional>
 
 #include "engine/net/HttpTypes.h"
@@ -24,7 +25,9 @@ class CurlTransfer {
   CURL* handle() const { return easy_; }
   const HttpRequestSpec& spec() const { return spec_; }
 
-  HttpResponseData Finish(CURLcode code);
+  // The answer once the transfer is over; nothing when it ended in a redirect that is followed: the handle
+  // then points at the next hop, and the driver removes it from its multi handle and adds it again.
+  std::optional<HttpResponseData> Finish(CURLcode code);
 
  private:
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -36,6 +39,8 @@ class CurlTransfer {
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   HttpResponseData response_;
   bool overCap_ = false;
+  int redirects_ = 0;
+  std::chrono::steady_clock::time_point deadline_;
   std::optional<HttpResponseData> refused_;
 };
 

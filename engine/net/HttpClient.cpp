@@ -26,9 +26,20 @@ HttpClient::Response HttpClient::Send(const Request& request, std::stop_token st
       int active = 0;
       curl_multi_perform(multi.get(), &active);
       int left = 0;
+      bool redirected = false;
       while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-        if (message->msg == CURLMSG_DONE) response = transfer.Finish(message->data.result);
+        if (message->msg == CURLMSG_DONE) {
+          response = transfer.Finish(message->data.result);
+          redirected = !response;
+        }
       if (response) break;
+      if (redirected) {
+        // The same handle, started again on its next hop.
+        curl_multi_remove_handle(multi.get(), transfer.handle());
+        if (curl_multi_add_handle(multi.get(), transfer.handle()) != CURLM_OK)
+          response = net_detail::FailedResponse(WebResult::ConnectionError, "Cannot follow the redirect");
+        continue;
+      }
       if (stopped) {
         response = net_detail::FailedResponse(WebResult::ConnectionError, net_detail::kAbortedText);
         break;

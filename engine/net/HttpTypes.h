@@ -27,13 +27,14 @@ inline constexpr std::chrono::milliseconds kDefaultHttpTimeout{30'000};
 inline constexpr std::size_t kDefaultMaxResponseBytes = 4u << 20;
 
 // One request as the transport sends it. GET, POST and HEAD are matched ignoring case; any other method is
-// sent as written. Only http and https URLs are accepted, TLS peers and host names are verified, and no
-// proxy is used unless one is given.
+// sent as written. Only http and https URLs are accepted, TLS peers and host names are verified, no proxy is
+// used unless one is given, and redirects are followed only as RedirectPolicy.h allows: one that is not
+// ends the request as a ConnectionError carrying the redirect's status.
 struct HttpRequestSpec {
   std::string method = "GET";
   std::string url;
   std::string body;         // sent for POST (and for other methods when not empty)
-  std::string contentType;  // empty: no Content-Type of our own
+  std::string contentType;  // empty: no Content-Type header at all (not even a transport's default)
   HttpHeaders headers;
   std::chrono::milliseconds timeout = kDefaultHttpTimeout;  // whole request; 0 or less means the default
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;

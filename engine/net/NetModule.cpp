@@ -53,7 +53,14 @@ void NetModule::BeginFrame() {
     const CURLcode code = message->data.result;
     for (std::size_t i = 0; i < running_.size(); ++i) {
       if (running_[i].transfer->handle() != message->easy_handle) continue;
-      Finish(i, running_[i].transfer->Finish(code));
+      if (auto response = running_[i].transfer->Finish(code)) {
+        Finish(i, std::move(*response));
+      } else {
+        // A redirect that is followed: the same handle, started again on its next hop.
+        curl_multi_remove_handle(multi_, message->easy_handle);
+        if (curl_multi_add_handle(multi_, message->easy_handle) != CURLM_OK)
+          Finish(i, net_detail::FailedResponse(WebResult::ConnectionError, "Cannot follow the redirect"));
+      }
       break;
     }
   }

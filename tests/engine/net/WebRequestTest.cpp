@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/NetModule.h"
 #include "engine/net/WebRequest.h"
 #include "tests/engine/net/NetFixture.h"
@@ -119,6 +120,15 @@ TEST_F(WebRequestTest, ARoutineAwaitingARequestResumesWithItsAnswer) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[1], "Success 200 POST|application/octet-stream|yes|" + std::string("pay\0load", 8));
   EXPECT_EQ(log[2], fmt::format("ConnectionError then frame {}", engine::Time::frameCount()));
+}
+
+TEST_F(WebRequestTest, ABodyWithoutAContentTypeGoesOutWithNoContentTypeHeader) {
+  // Main thread and worker: neither may add the transport's default form type.
+  auto request = WebRequest::Post(net.url("/echo"), "raw");
+  request->Send();
+  StepUntil([&] { return request->isDone(); });
+  EXPECT_EQ(request->text(), "POST|||raw");
+  EXPECT_EQ(engine::HttpClient::Post(net.url("/echo"), "raw").body, "POST|||raw");
 }
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsUrlsAreSent) {

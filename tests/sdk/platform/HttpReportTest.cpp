@@ -1,11 +1,16 @@
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sdk/platform/ErrorReport.h"
 #include "sdk/platform/HttpReport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tools/devserver/DevServer.h"
 
 using VexoGames::Net::EventReport;
@@ -73,4 +78,43 @@ TEST_F(HttpReportTest, EventReportPostsRawTextToPathsBelowItsBase) {
     }
     EXPECT_EQ(r["path"].get<std::string>().substr(0, 8), "/report/");
   }
+}
+
+namespace {
+// A plain server that sees the headers; a base, so that it outlives the engine's kept-alive connections.
+struct PlainServerFirst {
+  testing_support::LoopbackServer plain;
+};
+class ReportHeadersTest : public PlainServerFirst, public testing_support::EngineFixture {};
+}  // namespace
+
+TEST_F(ReportHeadersTest, ReportPostsCarryNoContentTypeOfAnyKind) {
+  std::mutex mutex;
+  std::vector<std::string> seen;  // path, then the content type when there is one
+  plain.routes().Post(".*", [&](const httplib::Request& req, httplib::Response&) {
+    std::lock_guard lock(mutex);
+    seen.push_back(req.path +
+                   (req.has_header("Content-Type") ? " " + req.get_header_value("Content-Type") : ""));
+  });
+  plain.Start();
+  const std::string report(40000, 'r');  // a form body this size is what servers refuse
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(report.data()), report.size());
+  HttpReport::HttpPost(plain.url("/framed"), bytes, 5000);
+  VexoGames::Net::ErrorReport::HttpPost(plain.url("/MusicError"), bytes, 5000);
+  EventReport events;
+  events.Init(plain.url("/"));
+  events.SendEvent(R"({"eventName":"a"})");
+  events.Login("player-1");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto count = [&] {
+    std::lock_guard lock(mutex);
+    return seen.size();
+  };
+  while (count() < 4 && std::chrono::steady_clock::now() < deadline) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::lock_guard lock(mutex);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"/MusicError", "/framed", "/report/event", "/report/login"}));
 }
