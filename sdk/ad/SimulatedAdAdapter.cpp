@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/routines/Routine.h"
@@ -74,7 +75,7 @@ void HeadlessAdOverlay::Present(const SimulatedAdView& view, std::function<void(
 SimulatedAdAdapter::Settings SimulatedAdAdapter::ParseSettings(const std::string& extraInfo) {
   Settings s;
   if (extraInfo.empty()) return s;
-  const auto object = nlohmann::json::parse(extraInfo, nullptr, false);
+  const auto object = engine::ParseJsonOrDiscarded(extraInfo);
   if (!object.is_object()) {
     engine::Debug::LogWarning("SimulatedAdAdapter: extraInfo is not a JSON object; using the defaults");
     return s;

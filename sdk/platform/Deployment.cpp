@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -19,7 +20,7 @@ Deployment Load() {
     engine::Debug::LogWarning("Deployment settings missing, using the development server on 127.0.0.1:8080");
     return d;
   }
-  const auto json = nlohmann::json::parse(*text, nullptr, false);
+  const auto json = engine::ParseJsonOrDiscarded(*text);
   if (!json.is_object()) {
     engine::Debug::LogWarning(
         "Deployment settings unreadable, using the development server on 127.0.0.1:8080");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/native/NativeMessages.h"
@@ -193,7 +194,7 @@ void DataTrackingManager::trackingIOManualInit() {
 void DataTrackingManager::NativeTrackEvent(const std::string& jsonData) {
   if (jsonData.empty()) return;
   try {
-    const auto object = nlohmann::json::parse(jsonData);
+    const auto object = engine::ParseJson(jsonData);
     if (!object.is_object() || !object.contains("eventName")) return;
     const std::string eventName = object["eventName"].get<std::string>();
     Utils::StringMap parameters;
@@ -209,7 +210,7 @@ void DataTrackingManager::NativeTrackEvent(const std::string& jsonData) {
 void DataTrackingManager::IOSNativeTrackEvent(const std::string& jsonData) {
   if (jsonData.empty()) return;
   try {
-    const auto object = nlohmann::json::parse(jsonData);
+    const auto object = engine::ParseJson(jsonData);
     if (!object.is_object() || !object.contains("eventName")) return;
     const std::string eventName = object["eventName"].get<std::string>();
     Utils::StringMap parameters;

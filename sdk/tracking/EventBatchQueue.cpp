@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "sdk/config/records/JsonTextUtil.h"
 
@@ -158,7 +159,7 @@ std::optional<std::vector<nlohmann::ordered_json>> EventBatchQueue::TakeBatch() 
   if (texts) {
     records.reserve(texts->size());
     for (std::size_t i = 0; i < texts->size(); ++i) {
-      auto record = nlohmann::ordered_json::parse((*texts)[i], nullptr, false);
+      auto record = engine::ParseJsonOrDiscarded<nlohmann::ordered_json>((*texts)[i]);
       if (record.is_object())
         records.push_back(std::move(record));
       else

@@ -1,4 +1,5 @@
 #include "tools/devserver/Dashboard.h"
+#include "engine/core/JsonParse.h"
 
 #include <charconv>
 #include <cmath>
@@ -98,7 +99,7 @@ void Dashboard::Install(httplib::Server& http, DevServer& server) {
   });
 
   http.Post("/api/faults", [&server](const httplib::Request& req, httplib::Response& res) {
-    const auto change = nlohmann::json::parse(req.body, nullptr, false);
+    const auto change = engine::ParseJsonOrDiscarded(req.body);
     std::string error;
     const auto next = ApplyFaults(server.faults(), change, &error);
     if (!next) return SendJson(res, ordered{{"error", error}}, 400);

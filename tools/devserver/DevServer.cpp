@@ -1,4 +1,5 @@
 #include "tools/devserver/DevServer.h"
+#include "engine/core/JsonParse.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,7 +24,7 @@ std::int64_t NowMillis() {
 
 // A body as JSON when it is JSON, else as text.
 ordered BodyValue(const std::string& body) {
-  auto parsed = ordered::parse(body, nullptr, false);
+  auto parsed = engine::ParseJsonOrDiscarded<ordered>(body);
   if (!parsed.is_discarded()) return parsed;
   return body;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonParse.h"
 #include "tools/devserver/DevServer.h"
 
 namespace {
@@ -85,7 +86,7 @@ Parsed Parse(const std::vector<std::string>& args) {
       if (!o.configDocument) return {std::nullopt, "--config: cannot read " + value};
     } else if (flag == "--keys") {
       const auto text = ReadFile(value);
-      auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+      auto keys = text ? engine::ParseJsonOrDiscarded(*text) : nlohmann::json();
       if (!keys.is_array()) return {std::nullopt, "--keys: " + value + " is no JSON array of event keys"};
       o.login.keys = std::move(keys);
     } else if (flag == "--interval" && (v = number(1, 86400))) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Resources.h"
 #include "sdk/config/records/AdConfig.h"
 #include "sdk/config/records/BuildConfig.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ChoosesAVariant<VexoGames::Config::RedPacketGameConfig>(text);
   ReadsAsTheShippedCopy(text);
 
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json document = engine::ParseJsonOrDiscarded<Json>(text);
   if (document.is_discarded()) return 0;
   ReadsBackWhatItWrites<VexoGames::Config::DefaultGameConfig>(document);
   ReadsBackWhatItWrites<VexoGames::Config::RedPacketGameConfig>(document);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonParse.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "tools/fuzz/FuzzSupport.h"
 
@@ -36,7 +37,7 @@ std::unique_ptr<engine::Engine> engineInstance;
 CountingTracker tracker;
 
 bool NamesAnEvent(const std::string& text, std::string& name) {
-  const auto object = nlohmann::json::parse(text, nullptr, false);
+  const auto object = engine::ParseJsonOrDiscarded(text);
   if (object.is_discarded() || !object.is_object()) return false;
   const auto it = object.find("eventName");
   if (it == object.end() || !it->is_string()) return false;

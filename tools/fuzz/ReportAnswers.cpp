@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "sdk/config/records/JsonTextUtil.h"
 #include "sdk/tracking/VexoDataRecords.h"
 #include "tools/fuzz/FuzzSupport.h"
@@ -35,12 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(fuzz::Text(data, size));
   try {
-    (void)ordered_json::parse(text).get<EventHandlerData>();
+    (void)engine::ParseJson<ordered_json>(text).get<EventHandlerData>();
   } catch (const ordered_json::exception&) {
   }
   ConfigAuthData auth;
   try {
-    auth = ordered_json::parse(text).get<ConfigAuthData>();
+    auth = engine::ParseJson<ordered_json>(text).get<ConfigAuthData>();
   } catch (const ordered_json::exception&) {
     return 0;
   }
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           ordered_json(auth).dump(-1, ' ', false, ordered_json::error_handler_t::replace));
   const auto kept = JsonTextUtil::ReadWholeText(path);
   FUZZ_CHECK(kept.has_value());
-  const auto again = ordered_json::parse(*kept).get<ConfigAuthData>();
+  const auto again = engine::ParseJson<ordered_json>(*kept).get<ConfigAuthData>();
   FUZZ_CHECK(again.intervalTime == auth.intervalTime && again.poolSize == auth.poolSize &&
              again.loginRetryCount == auth.loginRetryCount);
   FUZZ_CHECK(SameKeys(again.data, auth.data));

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -282,7 +283,7 @@ std::string GameUtils::DictionaryToJson(const StringMap& dict) {
 }
 
 StringMap GameUtils::JsonToDictionary(std::string_view jo) {
-  const auto object = nlohmann::json::parse(jo);
+  const auto object = engine::ParseJson(jo);
   if (!object.is_object()) throw std::invalid_argument("JsonToDictionary: the text is not a JSON object");
   StringMap dict;
   for (const auto& [key, value] : object.items()) {

@@ -1,5 +1,6 @@
 #include "sdk/config/records/GameConfigHelper.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Resources.h"
 #include "sdk/config/records/DefaultGameConfig.h"
 
@@ -10,7 +11,7 @@ namespace {
 std::optional<Json> firstLocalEntry() {
   const std::string text = GameConfigHelper::GetLocalAdConfigJson();
   if (text.empty()) return std::nullopt;
-  const Json document = Json::parse(text, nullptr, false);
+  const Json document = engine::ParseJsonOrDiscarded<Json>(text);
   if (!document.is_object()) return std::nullopt;
   const auto configs = document.find("configs");
   if (configs == document.end() || !configs->is_array() || configs->empty()) return std::nullopt;

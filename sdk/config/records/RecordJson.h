@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
+
 // Records map to JSON by exact field name: an absent (or null) key keeps the constructor's value, unknown
 // keys are ignored, and a value of the wrong type fails the whole document with a message that names the key.
 // nlohmann's own conversions are too lenient for that (a boolean reads as a number), hence these readers.
@@ -153,7 +155,7 @@ template <class T>
 Parsed<T> ParseRecord(std::string_view text) {
   Parsed<T> result;
   try {
-    result.record = ReadRecord<T>(Json::parse(text));
+    result.record = ReadRecord<T>(engine::ParseJson<Json>(text));
   } catch (const Json::exception& e) {
     result.error = e.what();
   } catch (const RecordError& e) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "sdk/platform/AndroidPlugins.h"
@@ -41,7 +42,7 @@ std::map<std::string, std::string, std::less<>> MetaDataOfAppConfig() {
   std::map<std::string, std::string, std::less<>> metaData;
   const auto text = engine::Resources::LoadText("Configs/AppConfig");
   if (!text) return metaData;
-  const auto config = nlohmann::json::parse(*text, nullptr, false);
+  const auto config = engine::ParseJsonOrDiscarded(*text);
   if (!config.is_object()) return metaData;
   if (const auto it = config.find("channelID"); it != config.end() && it->is_string() && !it->empty())
     metaData["VXChannelID"] = it->get<std::string>();
