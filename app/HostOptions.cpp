@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include <fmt/format.h>
+
+#include "engine/core/TextTemplate.h"
 
 namespace app {
 namespace {
@@ -79,14 +80,9 @@ HostFlagResult ParseHostFlag(const std::vector<std::string>& args, std::size_t& 
   };
 
   if (flag == "--config-url") {
-    // The loader formats the template with the version and the time; it must make a URL with both.
-    std::string sample;
-    try {
-      sample = fmt::format(fmt::runtime(value), "1.0.0", std::int64_t{1700000000000});
-    } catch (const fmt::format_error&) {
-      return badUrl("an http or https URL template with {0} for the version and {1} for the time");
-    }
-    if (!IsHttpUrl(sample))
+    // The loader fills {0} and {1} as plain text; any other brace would be left in the URL.
+    const std::string sample = engine::FillTemplate(value, {"1.0.0", "1700000000000"});
+    if (!IsHttpUrl(sample) || sample.find_first_of("{}") != std::string::npos)
       return badUrl("an http or https URL template with {0} for the version and {1} for the time");
     host.configUrl = value;
   } else if (flag == "--report-url") {

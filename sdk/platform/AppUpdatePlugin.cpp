@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextTemplate.h"
 #include "engine/net/WebRequest.h"
 #include "sdk/config/core/GameUtils.h"
 #include "sdk/config/records/IosUpdateConfig.h"
@@ -31,7 +32,7 @@ void AppUpdatePlugin::Init(bool isGooglePlay) {
 }
 
 void AppUpdatePlugin::CheckUpdate(const std::string& updateUrl) {
-  const std::string url = fmt::format(fmt::runtime(updateUrl), GameUtils::CurrentTimeMillis());
+  const std::string url = engine::FillTemplate(updateUrl, {std::to_string(GameUtils::CurrentTimeMillis())});
   engine::NativeBridge::Current().Call(_javaPlugin, JavaAppUpdatePlugin::checkUpdate, url);
 }
 

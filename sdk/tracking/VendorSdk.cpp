@@ -5,15 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogMasking.h"
 #include "engine/native/NativeBridge.h"
 
 namespace VexoGames::Tracking {
-
-std::string MaskSecret(std::string_view secret) {
-  if (secret.empty()) return "";
-  return fmt::format("{0}…({1})", secret.substr(0, std::min<std::size_t>(4, secret.size() / 4)),
-                     secret.size());
-}
 
 std::string MapToJson(const Utils::StringMap& map) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -61,7 +56,7 @@ void CallVendor(std::string_view vendor, std::string_view className, std::string
   std::string shown;
   for (const auto& a : args) {
     if (!shown.empty()) shown += ", ";
-    shown += a.secret ? fmt::format("\"{0}\"", MaskSecret(a.value.AsString())) : a.value.ToString();
+    shown += a.secret ? fmt::format("\"{0}\"", engine::MaskSecret(a.value.AsString())) : a.value.ToString();
   }
   engine::Debug::Log(fmt::format("{0} (no native SDK here) would send {1}({2})", vendor, method, shown));
 }

@@ -20,8 +20,6 @@ struct VendorArg {
 void CallVendor(std::string_view vendor, std::string_view className, std::string_view method,
                 std::vector<VendorArg> args);
 
-// "abcd…(32)": enough to tell two keys apart, not enough to use one.
-std::string MaskSecret(std::string_view secret);
 // A parameter map as the JSON object text the native side takes; absent values become empty text.
 std::string MapToJson(const Utils::StringMap& map);
 

@@ -21,6 +21,9 @@ TEST(HostCommandLine, BadServerUrlsAreRefusedNamingTheirFlag) {
       {{"--config-url", "http://127.0.0.1:8080/config"}, true, ""},
       {{"--config-url", "http://127.0.0.1/{2}"}, false, "--config-url"},  // no third argument to fill
       {{"--config-url", "http://127.0.0.1/{0"}, false, "--config-url"},
+      {{"--config-url", "http://127.0.0.1/{0:x>300000000}/{1}"},
+       false,
+       "--config-url"},                                         // not a format string
       {{"--config-url", "{0}/config"}, false, "--config-url"},  // no scheme after formatting
       {{"--config-url"}, false, "--config-url"},
       {{"--report-url", "http://127.0.0.1:8080/"}, true, ""},

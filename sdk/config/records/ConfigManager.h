@@ -11,9 +11,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogMasking.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextTemplate.h"
 #include "engine/net/WebRequest.h"
 #include "engine/routines/Routine.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -192,16 +194,13 @@ class ConfigManager {
     std::optional<GameConfigGroup<T>> group;
     std::string error;
     std::string body;
-    std::shared_ptr<engine::WebRequest> request = loadRemoteConfig(error);
-    if (request) {
-      co_await request->Send();
-      body = request->text();
-      if (request->result() != engine::WebResult::Success)
-        error =
-            request->error().empty() ? fmt::format("HTTP {0}", request->responseCode()) : request->error();
-      else if (body.empty())
-        error = "empty answer";
-    }
+    std::shared_ptr<engine::WebRequest> request = loadRemoteConfig();
+    co_await request->Send();
+    body = request->text();
+    if (request->result() != engine::WebResult::Success)
+      error = request->error().empty() ? fmt::format("HTTP {0}", request->responseCode()) : request->error();
+    else if (body.empty())
+      error = "empty answer";
     if (error.empty()) {
       auto parsed = ParseConfigGroup<T>(body);
       if (parsed) {
@@ -217,7 +216,7 @@ class ConfigManager {
       text = std::move(body);
     } else {
       engine::Debug::Log("error:" + error);
-      engine::Debug::Log("text:" + shortened(body));
+      engine::Debug::Log("text:" + shortened(shown(body)));
       engine::Debug::LogError(error + ", readLocal:" + trueFalse(readLocal));
       if (!readLocal) {
         co_await engine::NextFrame{};
@@ -238,20 +237,14 @@ class ConfigManager {
         }
       }
     }
-    engine::Debug::Log(text);
+    engine::Debug::Log(shown(text));
     co_await ParseConfig(std::move(text), std::move(group));
   }
 
-  // The request for this attempt, or null (with the reason) when the URL template cannot be filled.
-  std::shared_ptr<engine::WebRequest> loadRemoteConfig(std::string& error) {
-    std::string url;
-    try {
-      url = fmt::format(fmt::runtime(remoteURL), engine::Application::version(),
-                        Utils::GameUtils::CurrentTimeMillis());
-    } catch (const std::exception& e) {
-      error = std::string("bad config url template: ") + e.what();
-      return nullptr;
-    }
+  std::shared_ptr<engine::WebRequest> loadRemoteConfig() {
+    // Filled as plain text: the template comes from outside, and a format string could ask for any width.
+    const std::string url = engine::FillTemplate(
+        remoteURL, {engine::Application::version(), std::to_string(Utils::GameUtils::CurrentTimeMillis())});
     engine::Debug::Log("config url:" + url);
     auto request = engine::WebRequest::Get(std::move(url));
     request->SetTimeout(requestTimeout_);
@@ -270,7 +263,7 @@ class ConfigManager {
       engine::Debug::Log("Start load config from thirdparty config loader!");
       co_await _configLoader->loadConfig(text, _configGroup->configLoaderTimeout);
       const std::string replaced = _configLoader->getConfig();
-      engine::Debug::Log("Config load from thirdparty config loader:" + replaced);
+      engine::Debug::Log("Config load from thirdparty config loader:" + shown(replaced));
       auto parsed = ParseConfigGroup<T>(replaced);
       if (parsed)
         _configGroup = std::move(parsed.record);
@@ -285,6 +278,8 @@ class ConfigManager {
     co_await engine::NextFrame{};
   }
 
+  // A document as the log shows it: the ad networks' keys masked.
+  static std::string shown(const std::string& text) { return engine::MaskJsonMembers(text, {"appKey"}); }
   static std::string shortened(const std::string& body) {
     constexpr std::size_t kShown = 1024;
     if (body.size() <= kShown) return body;

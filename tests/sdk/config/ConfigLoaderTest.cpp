@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -194,6 +195,43 @@ TEST_F(ConfigLoaderTest, AFirstAnswerAnnouncesBothEventsInOneStepWithTheVersionA
   const auto stamp = std::stoll(m[2]);
   EXPECT_GE(stamp, before);
   EXPECT_LE(stamp, after);
+}
+
+TEST_F(ConfigLoaderTest, TheUrlTemplateIsFilledAsPlainTextNotAsAFormatString) {
+  // A width in a format string is an allocation of any size the template asks for.
+  Init(server.url("/config?w={0:x>30}&v={0}&t={1}&v={0}"));
+  ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
+  const auto line = std::find_if(log.lines.begin(), log.lines.end(),
+                                 [](const auto& l) { return l.message.starts_with("config url:"); });
+  ASSERT_NE(line, log.lines.end());
+  const std::string version = engine::Application::version();
+  EXPECT_NE(line->message.find("/config?w={0:x>30}&v=" + version + "&t="), std::string::npos)
+      << line->message;
+  EXPECT_TRUE(line->message.ends_with("&v=" + version)) << line->message;
+}
+
+TEST_F(ConfigLoaderTest, AnAdNetworksAppKeyIsMaskedWhereverTheDocumentIsLogged) {
+  constexpr const char* kKey = "k3y-0f-the-ad-network-1234";
+  const std::string network =
+      std::string(R"("adConfigs": [{"adID": "simulated", "appKey": ")") + kKey + R"("}])";
+  const struct {
+    const char* what;
+    std::string document;
+  } cases[] = {
+      {"a document in use",
+       R"({"configs": [{"userLabel": "UserA", "adLoadInterval": 11, )" + network + "}]}"},
+      {"a malformed document", R"({"configs": [{"labelRatio": "half", )" + network + "}]}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document = c.document;
+    log.lines.clear();
+    Init(Template());
+    ASSERT_TRUE(StepUntil([&] { return log.Has("UserLabel:") || log.Has("readLocal:"); }));
+    EXPECT_TRUE(log.Has(R"x("appKey": "k3y-…(26)")x"));
+    for (const auto& line : log.lines) EXPECT_EQ(line.message.find(kKey), std::string::npos) << line.message;
+    Restart(1);
+  }
 }
 
 TEST_F(ConfigLoaderTest, TheShippedCopyComesFirstWhenTheServerFailsAndTheRemoteOneReplacesIt) {
