@@ -31,7 +31,8 @@ void RecordingBridge::MakeMethodMissing(std::string_view key) {
 
 NativeObjectPtr RecordingBridge::ScriptInstance(std::string_view className, std::string_view accessor) {
   auto instance = std::make_shared<NativeObject>(std::string(className));
-  Return(NativeKey(className, accessor), instance);
+  // Not through Return: g++ 12 at -O1/-O2 takes the temporary NativeValue's string for uninitialised there.
+  Answer(NativeKey(className, accessor), [instance](const NativeCall&) { return NativeValue(instance); });
   return instance;
 }
 
