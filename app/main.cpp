@@ -5,10 +5,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "engine/backend/GLRenderer.h"
-#include "engine/backend/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#ifdef BALLMERGE_HAS_WINDOW
+#include "engine/backend/GLRenderer.h"
+#include "engine/backend/Window.h"
+#endif
 
 namespace {
 
@@ -21,6 +23,7 @@ int runHeadless(const app::Options& options) {
   return 0;
 }
 
+#ifdef BALLMERGE_HAS_WINDOW
 void noDisplay() {
   std::cerr << "ballmerge: no display to open a window on. Run headless with --headless, "
                "or under a virtual display: xvfb-run -a build/ballmerge\n";
@@ -70,6 +73,12 @@ int runWindow(const app::Options& options) {
   }
   return 0;
 }
+#else
+int runWindow(const app::Options&) {
+  std::cerr << "ballmerge: this build has no window (BALLMERGE_WINDOW=OFF); run it with --headless\n";
+  return 2;
+}
+#endif
 
 }  // namespace
 
