@@ -338,7 +338,21 @@ void AdManager::ShowThroughAdapter(const std::shared_ptr<ShowRequest>& request,
   if (!request->finished) StartCoroutine(Watch(request));
 }
 
+bool AdManager::RefusedWhileShowing(Kind kind, const AdShowListenerPtr& listener) {
+  if (!isShowReward && !isShowInterstitial) return false;
+  // Two full-screen ads would stack, and the first close would clear the flag of both.
+  const char* what = kind == Kind::Reward         ? "rewarded video"
+                     : kind == Kind::Interstitial ? "interstitial"
+                                                  : "image interstitial";
+  Debug::LogWarning(
+      fmt::format("AdManager: a full-screen ad is already showing; the {0} request fails", what));
+  if (listener)
+    Guarded("error callback", [&] { listener->onErrorListener("", "a full-screen ad is already showing"); });
+  return true;
+}
+
 void AdManager::ShowRewardBasedVideoWithKey(AdShowListenerPtr listener, const std::string& position) {
+  if (RefusedWhileShowing(Kind::Reward, listener)) return;
   if (!adAdapterInstance) {
     // Before InitAd no network can take it; the host still hears the outcome.
     BeginRequest(Kind::Reward, std::move(listener))->onError("", "ads are not initialised");
@@ -372,10 +386,12 @@ AdShowListenerPtr AdManager::PrepareInterstitial(Kind kind, AdShowListenerPtr li
 }
 
 AdShowListenerPtr AdManager::ShowInterstitialReady(AdShowListenerPtr listener, const std::string&) {
+  if (RefusedWhileShowing(Kind::Interstitial, listener)) return nullptr;
   return PrepareInterstitial(Kind::Interstitial, std::move(listener));
 }
 
 void AdManager::ShowInterstitialWithKey(AdShowListenerPtr listener, const std::string& position) {
+  if (RefusedWhileShowing(Kind::Interstitial, listener)) return;
   auto forAdapter = PrepareInterstitial(Kind::Interstitial, listener);
   if (!forAdapter) {
     BeginRequest(Kind::Interstitial, std::move(listener))->onError("", "ads are not initialised");
@@ -389,6 +405,7 @@ void AdManager::ShowInterstitialWithKey(AdShowListenerPtr listener, const std::s
 }
 
 void AdManager::ShowImageInterstitialWithKey(AdShowListenerPtr listener, const std::string& position) {
+  if (RefusedWhileShowing(Kind::ImageInterstitial, listener)) return;
   auto forAdapter = PrepareInterstitial(Kind::ImageInterstitial, listener);
   if (!forAdapter) {
     BeginRequest(Kind::ImageInterstitial, std::move(listener))->onError("", "ads are not initialised");

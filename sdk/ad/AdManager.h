@@ -149,6 +149,9 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   // lastRequest_.
   AdShowListenerPtr BeginRequest(Kind kind, AdShowListenerPtr listener);
   AdShowListenerPtr PrepareInterstitial(Kind kind, AdShowListenerPtr listener);
+  // While a full-screen ad shows, a new full-screen request fails at once with the caller's onError and
+  // never reaches an adapter (true then).
+  bool RefusedWhileShowing(Kind kind, const AdShowListenerPtr& listener);
   void ShowThroughAdapter(const std::shared_ptr<ShowRequest>& request, const AdShowListenerPtr& forAdapter,
                           const std::string& position,
                           void (IAdAdapter::*show)(AdShowListenerPtr, const std::string&));

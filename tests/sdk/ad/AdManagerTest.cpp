@@ -452,3 +452,48 @@ TEST_F(AdManagerTest, BannerFlagsFollowShowAndHideAndABannerWantedEarlyShowsAtIn
 }
 
 }  // namespace
+
+TEST_F(AdManagerTest, AFullScreenRequestWhileAnotherAdShowsFailsAtOnceAndNeverReachesAnAdapter) {
+  using Show = void (AdManager::*)(AdShowListenerPtr, const std::string&);
+  const struct {
+    const char* what;
+    Show first, second;
+  } cases[] = {
+      {"reward over interstitial", &AdManager::ShowInterstitialWithKey,
+       &AdManager::ShowRewardBasedVideoWithKey},
+      {"interstitial over reward", &AdManager::ShowRewardBasedVideoWithKey,
+       &AdManager::ShowInterstitialWithKey},
+      {"image over interstitial", &AdManager::ShowInterstitialWithKey,
+       &AdManager::ShowImageInterstitialWithKey},
+      {"reward over reward", &AdManager::ShowRewardBasedVideoWithKey,
+       &AdManager::ShowRewardBasedVideoWithKey},
+  };
+  config->adLoadInterval = 0;
+  AdManager& m = Init();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AdShowListenerPtr> adapterSides;
+    script = [&](AdShowListenerPtr l) { adapterSides.push_back(l); };
+    Heard first, second;
+    (m.*c.first)(Listener(first), "p");
+    ASSERT_EQ(adapterSides.size(), 1u);
+    adapterSides[0]->onAdShow("c");
+    (m.*c.second)(Listener(second), "p");
+    EXPECT_EQ(second.errors, 1);
+    EXPECT_EQ(adapterSides.size(), 1u);
+    EXPECT_TRUE(m.isShowReward || m.isShowInterstitial) << "the showing ad keeps its flag";
+
+    adapterSides[0]->onClose("c", std::nullopt);
+    EXPECT_EQ(first.closes, 1);
+    EXPECT_FALSE(m.isShowReward || m.isShowInterstitial);
+    m.ShowRewardBasedVideoWithKey(Listener(second), "p");  // once it closed, the next one goes to the network
+    EXPECT_EQ(adapterSides.size(), 2u);
+    adapterSides[1]->onClose("c", std::nullopt);
+  }
+  // An interstitial prepared for the host to show counts as showing too.
+  ASSERT_NE(m.ShowInterstitialReady(nullptr, "p"), nullptr);
+  Heard ready;
+  EXPECT_EQ(m.ShowInterstitialReady(Listener(ready), "p"), nullptr);
+  EXPECT_EQ(ready.errors, 1);
+  EXPECT_TRUE(log.Has("a full-screen ad is already showing", engine::LogType::Warning));
+}
