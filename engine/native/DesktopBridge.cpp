@@ -35,7 +35,6 @@ DesktopBridge::~DesktopBridge() {
   }
   workReady_.notify_all();
   if (nativeThread_.joinable()) nativeThread_.join();
-  ReapLaunches(false);
 }
 
 void DesktopBridge::RegisterStatic(std::string_view key, NativeHandler handler) {
@@ -138,7 +137,6 @@ bool DesktopBridge::OpenUrl(std::string_view url) {
         fmt::format("Not opening '{0}': only http and https addresses open in the browser", url));
     return false;
   }
-  ReapLaunches(false);
   std::string program = options_.browser;
   std::string argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -153,25 +151,24 @@ bool DesktopBridge::OpenUrl(std::string_view url) {
     Debug::LogError(fmt::format("Could not open '{0}' with {1}: {2}", url, program, std::strerror(error)));
     return false;
   }
-  std::lock_guard lock(launchMutex_);
-  launches_.push_back(pid);
+  {
+    std::lock_guard lock(launches_->mutex);
+    ++launches_->running;
+  }
+  std::thread([pid, launches = launches_] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(launches->mutex);
+    --launches->running;
+    launches->reaped.notify_all();
+  }).detach();
   return true;
 }
 
-void DesktopBridge::ReapLaunches(bool wait) {
-  std::lock_guard lock(launchMutex_);
-  std::erase_if(launches_, [wait](pid_t pid) {
-    int status = 0;
-    pid_t done;
-    do {
-      done = waitpid(pid, &status, wait ? 0 : WNOHANG);
-    } while (done < 0 && errno == EINTR);
-    return done != 0;  // exited, or not ours any more
-  });
-}
-
 void DesktopBridge::WaitForLaunches() {
-  ReapLaunches(true);
+  std::unique_lock lock(launches_->mutex);
+  launches_->reaped.wait(lock, [this] { return launches_->running == 0; });
 }
 
 void DesktopBridge::ShowToast(std::string text, int type) {

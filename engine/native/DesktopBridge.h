@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -68,7 +69,7 @@ class DesktopBridge : public NativeBridge {
   // URL is handed over as one argument, never through a shell.
   bool OpenUrl(std::string_view url);
   static bool IsWebUrl(std::string_view url);
-  // Waits for the browser launchers started so far to exit (tests).
+  // Waits for the browser launchers started so far to exit and be reaped (tests).
   void WaitForLaunches();
 
   // Logs the tip and raises toastShown, for the renderer to draw. Main thread.
@@ -87,7 +88,6 @@ class DesktopBridge : public NativeBridge {
   enum Table { kStaticTable, kMethodTable, kFieldTable, kConstructorTable, kTables };
   NativeValue Dispatch(Table table, const std::string& className, const std::string& member,
                        const NativeObjectPtr& target, const NativeArgs& args);
-  void ReapLaunches(bool wait);
   void NativeThreadLoop();
 
   DesktopBridgeOptions options_;
@@ -97,8 +97,14 @@ class DesktopBridge : public NativeBridge {
   std::map<std::string, NativeHandler, std::less<>> tables_[kTables];
   std::set<std::string, std::less<>> classes_;
 
-  std::mutex launchMutex_;
-  std::vector<pid_t> launches_;
+  // Launchers not reaped yet. Each has a thread of its own that waits for it, so none is left a zombie
+  // whenever it exits; the count outlives the bridge for those threads.
+  struct Launches {
+    std::mutex mutex;
+    std::condition_variable reaped;
+    int running = 0;
+  };
+  std::shared_ptr<Launches> launches_ = std::make_shared<Launches>();
 
   Event<const Toast&> toastShown_;
   std::function<void(NativeDialog)> dialogPresenter_;

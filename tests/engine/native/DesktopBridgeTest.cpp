@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -130,6 +131,37 @@ TEST(DesktopBridge, HandsTheUrlToTheBrowserAsOneArgumentWithoutAShell) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(pwned));
+}
+
+TEST(DesktopBridge, ALauncherThatExitsIsReapedWithoutAnotherLaunchOrAWait) {
+  testing_support::TempDir dir;
+  const auto browser = dir.path() / "browser";
+  const auto pidFile = dir.path() / "pid";
+  {
+    std::ofstream script(browser);
+    script << "#!/bin/sh\necho $$ > '" << pidFile.string() << ".tmp'\nmv '" << pidFile.string() << ".tmp' '"
+           << pidFile.string() << "'\n";
+  }
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  DesktopBridge bridge({.browser = browser.string()});
+  ASSERT_TRUE(bridge.OpenUrl("https://example.com/agreement"));
+
+  // A zombie keeps its /proc entry (state Z) until its parent reaps it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pid_t pid = 0;
+  std::string state = "?";
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pid == 0) std::ifstream(pidFile) >> pid;
+    if (pid != 0) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      if (!stat) return;  // reaped
+      std::string line;
+      std::getline(stat, line);
+      state = line.substr(line.rfind(')') + 2, 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  FAIL() << "the launcher " << pid << " is still there in state " << state;
 }
 
 TEST(DesktopBridge, ToastsAreLoggedAndRaisedAndDialogsWithoutAPresenterAreDismissed) {
