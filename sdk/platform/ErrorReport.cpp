@@ -8,8 +8,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/Deployment.h"
 #include "sdk/platform/DeviceUtils.h"
@@ -42,11 +40,15 @@ bool inHandler = false;
 }  // namespace
 
 double ErrorReport::Now() {
-  // The engine's real-time clock: tests drive it, and a change of the wall clock cannot open or close the
-  // quiet time.
-  if (engine::Engine::HasCurrent()) return engine::Time::realtimeSinceStartup();
+  if (wallClock) return wallClock();
+  // Elapsed wall time in every mode: the engine's clock is game time, which a headless run races ahead of
+  // the wall. Steady, so that setting the date cannot open or close the quiet time.
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void ErrorReport::SetWallClockForTests(std::function<double()> clock) {
+  wallClock = std::move(clock);
 }
 
 void ErrorReport::DoSomething() {
@@ -114,6 +116,7 @@ void ErrorReport::ResetForTests() {
   if (listener) engine::Debug::logMessageReceived().Remove(*listener);
   listener.reset();
   lastPostTime = -1e300;
+  wallClock = nullptr;
   reportUrl.reset();
   userInfo.reset();
   errDic.reset();

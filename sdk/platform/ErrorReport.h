@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,10 +36,13 @@ class ErrorReport {
 
   // Drops the listener and the state of a run (tests).
   static void ResetForTests();
+  // Seconds of a clock the test drives in place of the wall (until ResetForTests).
+  static void SetWallClockForTests(std::function<double()> clock);
 
  private:
   static double Now();
-  static inline double lastPostTime = -1e300;  // the engine's real-time clock, seconds
+  static inline double lastPostTime = -1e300;  // wall seconds
+  static inline std::function<double()> wallClock;
   static inline std::optional<std::string> reportUrl;
   static inline std::optional<engine::Event<const std::string&, const std::string&, engine::LogType>::Token>
       listener;

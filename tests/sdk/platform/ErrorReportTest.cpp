@@ -32,6 +32,7 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
     ErrorReport::ResetForTests();
     VexoGames::Config::GameConfigHelper::ResetForTests();
     ErrorReport::SetReportUrl(server_.url() + "MusicError");
+    ErrorReport::SetWallClockForTests([this] { return wall; });
     ErrorReport::DoSomething();
   }
   ~ErrorReportTest() override {
@@ -44,9 +45,14 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
     config->openErrorReport = on;
     VexoGames::Config::GameConfigHelper::SetGameConfig(config);
   }
-  void Wait(double seconds) { static_cast<engine::ManualClock&>(engine().clock()).Advance(seconds); }
+  // The wall moves on by `seconds` while game time races ahead, as in a headless run.
+  void Wait(double seconds) {
+    wall += seconds;
+    static_cast<engine::ManualClock&>(engine().clock()).Advance(1000 * seconds);
+  }
   // The conditions of the reports that reached the server, sorted: they go from the worker threads in any
   // order.
+  double wall = 0.0;
   std::vector<std::string> Reported(std::size_t expected) {
     server_.WaitFor([&](const auto& records) { return records.size() >= expected; }, 5);
     std::vector<std::string> conditions;
@@ -62,7 +68,7 @@ class ErrorReportTest : public ServerFirst, public testing_support::EngineFixtur
 
 }  // namespace
 
-TEST_F(ErrorReportTest, OnlyTheFirstErrorOfABurstIsReported) {
+TEST_F(ErrorReportTest, OnlyTheFirstErrorOfABurstOnTheWallIsReportedHoweverFastGameTimeRuns) {
   SwitchOn();
   engine::Debug::LogError("first");
   Wait(0.05);
