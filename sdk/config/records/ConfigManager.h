@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "sdk/config/core/GameUtils.h"
 #include "sdk/config/core/ListenerList.h"
 #include "sdk/config/core/MainThreadDispatcher.h"
+#include "sdk/config/core/RetryBackoff.h"
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/config/records/RecordJson.h"
 
@@ -131,6 +133,8 @@ class ConfigManager {
 
   // Seconds one fetch may take; 0 or less is the web request's default.
   void SetRequestTimeout(int seconds) { requestTimeout_ = seconds; }
+  // The jitter of the waits between attempts, a uniform draw in [0, 1] (tests replace it).
+  void SetRetryJitter(std::function<double()> jitter) { retryJitter_ = std::move(jitter); }
 
   ListenerList<const T&> OnConfigLoadedEvent;
   ListenerList<> onConfigFailedEvent;
@@ -161,9 +165,11 @@ class ConfigManager {
 
   engine::Routine StartLoad() {
     engine::Debug::Log("Start Load Config!");
+    // A failing server is not hammered: the waits grow from the first one's to 5 minutes (RetryBackoff).
+    int failures = 0;
     while (!configLoaded_) {
       co_await loadConfig(true);
-      if (!configLoaded_) co_await engine::WaitForSeconds{5};
+      if (!configLoaded_) co_await engine::WaitForSeconds{RetryWait(++failures, 5.0)};
     }
     engine::Debug::Log("Config Loaded!");
     if (OnConfigLoadedEvent.Count() > 0 && config)
@@ -177,15 +183,22 @@ class ConfigManager {
       co_return;
     }
     engine::Debug::Log("Start Load Remote Config!");
+    failures = 0;
     while (onRemoteConfigLoadedEvent.Count() > 0 && !remoteLoaded_) {
       co_await loadConfig(false);
-      if (!remoteLoaded_) co_await engine::WaitForSeconds{1};
+      if (!remoteLoaded_) co_await engine::WaitForSeconds{RetryWait(++failures, 1.0)};
     }
     engine::Debug::Log("Remote Config Loaded!");
     if (!remoteLoaded_) co_return;  // every remote listener went away before a remote document came
     GameConfigHelper::SetGameConfig(config);
     if (onRemoteConfigLoadedEvent.Count() > 0 && config)
       announce(onRemoteConfigLoadedEvent, GameConfigHelper::onRemoteConfigLoadedEvent());
+  }
+
+  // The wait after the n-th failure in a row, never shorter than `least`.
+  double RetryWait(int failures, double least) const {
+    const double jitter = retryJitter_ ? retryJitter_() : Utils::RetryJitter();
+    return std::max(least, Utils::RetryBackoffSeconds(failures, jitter));
   }
 
   engine::Routine loadConfig(bool readLocal) {
@@ -294,6 +307,7 @@ class ConfigManager {
   std::shared_ptr<ThirdPartyConfigLoader> _configLoader;
   engine::Ref<engine::Component> hostComponent;
   int requestTimeout_ = 0;
+  std::function<double()> retryJitter_;
 };
 
 template <class T>

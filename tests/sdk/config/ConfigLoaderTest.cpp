@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -13,7 +14,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/net/NetModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/config/core/GameUtils.h"
@@ -292,6 +295,40 @@ TEST_F(ConfigLoaderTest, WithoutAShippedCopyAFailureIsReportedAndTheLoadRetriedA
   ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }, 8.0));
   EXPECT_EQ(remote, loaded);
   EXPECT_TRUE(isRemote(loaded[0]));
+}
+
+TEST_F(ConfigLoaderTest, AFailingServerIsRetriedAfterWaitsThatDoubleToFiveMinutesEachCutByAJitter) {
+  answer = Answer::Fail500;
+  std::vector<double> attempts;  // the game time of each fetch
+  const auto token = engine::Debug::logMessageReceived().Add(
+      [&](const std::string& message, const std::string&, engine::LogType) {
+        if (message.rfind("config url:", 0) == 0) attempts.push_back(engine::Time::time());
+      });
+  Init(Template());
+  // 25 minutes of game time; while a fetch runs the clock stands, so a gap is the wait alone.
+  for (int frame = 0; frame < 25 * 60 * 20; ++frame) {
+    engine_->Step(0.05);
+    while (auto* net = engine_->GetModule<engine::NetModule>()) {
+      if (net->runningCount() == 0) break;
+      net->WaitForActivity(std::chrono::milliseconds(2));
+      engine_->Step(0.0);
+    }
+  }
+  engine::Debug::logMessageReceived().Remove(token);
+
+  // The first failure falls back to the shipped copy and the remote attempts start at once; then the waits.
+  ASSERT_GE(attempts.size(), 12u);
+  EXPECT_TRUE(loaded.size() == 1 && isShipped(loaded[0]));
+  for (std::size_t k = 1; k + 1 < attempts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double nominal = std::min(300.0, std::ldexp(1.0, static_cast<int>(k) - 1));
+    const double gap = attempts[k + 1] - attempts[k];
+    EXPECT_GE(gap, 0.5 * nominal - 0.01);
+    EXPECT_LE(gap, nominal + 0.2);
+  }
+  // One error line per attempt, a score of them in 25 minutes rather than one every second.
+  EXPECT_EQ(log.Count(", readLocal:", engine::LogType::Error), static_cast<int>(attempts.size()));
+  EXPECT_LE(attempts.size(), 20u);
 }
 
 TEST_F(ConfigLoaderTest, TheVariantStaysWithTheUserAcrossARestartWithTheSameDataDirectory) {
