@@ -10,8 +10,8 @@
 #include "engine/core/StartupHooks.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
-#include "game/screens/PanelKit.h"
 #include "game/scene/MainScene.h"
+#include "game/screens/PanelKit.h"
 
 namespace app {
 namespace {
@@ -42,7 +42,10 @@ Session::Session(const Options& options, std::unique_ptr<engine::Clock> clock)
   }
 }
 
-Session::~Session() = default;
+// A clean quit keeps the board as it stands, balls in flight included.
+Session::~Session() {
+  if (GameController::IsInstantiated()) GameController::Instance()->saveBoard();
+}
 
 bool Session::Finished() const {
   if (engine::Application::quitRequested()) return true;

@@ -105,6 +105,7 @@ void Ball::DisapperLost() {
 }
 
 engine::Routine Ball::mergeCoin() {
+  collected_ = true;
   engine::Transform& t = transform();
   auto seq = engine::Tweens::NewSequence();
   seq->Append(engine::Tweens::MoveY(t, t.position().y + 4.0f, 0.2f));

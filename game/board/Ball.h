@@ -27,6 +27,7 @@ class Ball final : public engine::Component {
   bool isDestroy = false;
   bool waitDel = false;
   bool merging = false;
+  int shape = -1;  // the selectable shape an ordinary ball was built in; -1 for special and coin balls
 
   // Kept by BallManager's rest test: where the ball was when it last moved, and for how long (seconds of game
   // time) it has stayed near that point since.
@@ -53,6 +54,8 @@ class Ball final : public engine::Component {
   // The ball the player holds at the launch point: never frozen or drifted, and a special ball does not act
   // until it is launched.
   bool inHand() const;
+  // A coin whose collection has started (its gold is paid).
+  bool collected() const { return collected_; }
 
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -68,4 +71,5 @@ class Ball final : public engine::Component {
   bool outsideBoard() const;
 
   bool vanishing_ = false;
+  bool collected_ = false;
 };

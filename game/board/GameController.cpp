@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
+#include "game/board/BoardKeeper.h"
 #include "game/board/BoardRandom.h"
 #include "game/board/EffectController.h"
 #include "game/board/Magnetic.h"
@@ -71,7 +72,14 @@ void GameController::Start() {
 
 void GameController::StartGame() {
   initNumData();
+  restoreBoard();
   StartCoroutine(_playAppearAnim());
+}
+
+void GameController::restoreBoard() {
+  const std::optional<BoardRecord> record = BoardKeeper::Load();
+  if (!record || !BoardKeeper::Restore(*this, *record)) return;
+  refreshData.Invoke();
 }
 
 void GameController::initNumData() {
@@ -128,12 +136,17 @@ engine::Routine GameController::generateBirth(float delay) {
   const ShapeManager* shapes = ShapeManager::Instance();
   const engine::Template prb = shapes ? shapes->getBallPrbByShapeId(shapeId) : engine::Template{};
   if (!prb || !birth || !firstPos) co_return;
-  engine::GameObject& obj = engine::Instantiate(prb, birth);
+  // The kept board's ball in hand comes first, in its own shape.
+  const std::optional<BoardRecord::Hand> kept = std::exchange(nextBall, std::nullopt);
+  if (kept) keptSpecial = kept->special;
+  const engine::Template keptPrb = kept ? shapes->getBallPrbByShapeId(kept->shape) : engine::Template{};
+  engine::GameObject& obj = engine::Instantiate(keptPrb ? keptPrb : prb, birth);
   current = &obj;
   obj.transform().SetPosition(firstPos->position());
   if (Ball* b = obj.GetComponent<Ball>()) {
     b->state = BallState::BORN;
-    b->id = getNumIndex();
+    b->id = kept ? kept->id : getNumIndex();
+    b->shape = keptPrb ? kept->shape : shapeId;
     b->canCompound = true;
     b->modifiedSelf();
   }
@@ -192,6 +205,19 @@ engine::Routine GameController::_playBirthBallAnim(engine::Ref<engine::GameObjec
   guideChanged.Invoke(true, colour);
   t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   canMove = true;
+  if (const std::optional<BallState> special = std::exchange(keptSpecial, std::nullopt))
+    takeKeptSpecial(*special);
+}
+
+void GameController::takeKeptSpecial(BallState special) {
+  const PropType type = special == BallState::MAGNET ? PropType::MAGNET
+                        : special == BallState::BOMB ? PropType::BOMB
+                                                     : PropType::FREE;
+  const engine::Template& prb = type == PropType::MAGNET ? magnetBall
+                                : type == PropType::BOMB ? BombBall
+                                                         : freeBall;
+  StartCoroutine(_generatePropBall(prb));
+  keptSpecialBack.Invoke(type);
 }
 
 void GameController::generateMergeBall(engine::GameObject& obj) {
@@ -359,6 +385,7 @@ void GameController::generateCoinBall() {
 
 void GameController::Update() {
   replaceLostBallInHand();
+  keepBoard();
   const int n = static_cast<int>(comboBalls.size());
   if (n >= 2 && n > oldComboNum) {
     oldComboNum = n;
@@ -420,6 +447,7 @@ void GameController::changeBall(glm::vec3 p, Ball& old, engine::Transform* paren
   b->id = old.id;
   b->price = old.price;
   b->state = old.state;
+  if (old.shape >= 0) b->shape = shapeId;
   b->modifiedSelf();
   if (old.state != BallState::BORN) {
     if (BallManager* manager = BallManager::Instance()) manager->addBalls(*b);
@@ -430,6 +458,45 @@ void GameController::changeBall(glm::vec3 p, Ball& old, engine::Transform* paren
 
 void GameController::resetGame() {
   if (BallManager* manager = BallManager::Instance()) manager->removeAllBalls();
+  // The kept board is emptied at once: a kill right after the reset must not bring the balls back.
+  saveBoard();
+}
+
+GameController::KeptState GameController::keptState() const {
+  KeptState k;
+  k.score = currScore;
+  k.gold = goldNum;
+  k.coins = coinsPaid;
+  k.balls = BallManager::IsInstantiated() ? static_cast<int>(BallManager::Instance()->liveCount()) : 0;
+  if (const Ball* b = current ? current->GetComponent<Ball>() : nullptr) {
+    k.hand = b->GetInstanceID();
+    k.handId = b->id;
+  }
+  if (lastBall) k.hidden = lastBall->GetInstanceID();
+  return k;
+}
+
+void GameController::keepBoard() {
+  // Nothing is kept before the board has started, nor while a special ball comes or goes or a merge or the
+  // magnet holds the board.
+  if (!canMagnet || generatingProp_ || reducingProp_ || isMerging || !needMagnet) return;
+  BallManager* manager = BallManager::IsInstantiated() ? BallManager::Instance() : nullptr;
+  const bool atRest = !manager || manager->liveCount() == 0 || manager->detectAllBalls();
+  if (!atRest) {
+    movedSinceKept_ = true;
+    return;
+  }
+  const KeptState now = keptState();
+  if (!movedSinceKept_ && now == kept_) return;
+  movedSinceKept_ = false;
+  kept_ = now;
+  saveBoard();
+}
+
+void GameController::saveBoard() {
+  const std::string text = BoardKeeper::Capture(*this).ToText();
+  boardKept.Invoke(text);
+  BoardKeeper::Store(text);
 }
 
 void GameController::stopGame() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
+#include "game/board/BoardRecord.h"
 #include "sdk/config/core/SingletonComponent.h"
 
 class Ball;
@@ -76,6 +78,17 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   void changeAllBalls();
   void changeBall(glm::vec3 p, Ball& old, engine::Transform* parent);
   void resetGame();
+  // The game in progress is kept in the stored settings: at start the kept board comes back, every time the
+  // board comes to rest after a change it is stored, and a clean quit stores it as it stands.
+  void saveBoard();
+  // The kept board's ball in hand, which the next spawn takes instead of a random one; when a special ball
+  // had replaced it, that special ball (already paid for) replaces it again once it is ready.
+  std::optional<BoardRecord::Hand> nextBall;
+  std::optional<BallState> keptSpecial;
+  // Raised with each record just before it is stored.
+  engine::Event<const std::string&> boardKept;
+  // A kept special ball is back in hand: the display shows its tip, and a cancel refunds this prop.
+  engine::Event<PropType> keptSpecialBack;
   // The magnet ball's contact: lifts every pair of equal balls and drops each pair together.
   void magnetBalls();
   void stopGame();
@@ -134,6 +147,17 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Routine _generatePropBall(engine::Template prb);
   engine::Routine _playPropBall();
   void replaceLostBallInHand();
+  void restoreBoard();
+  void takeKeptSpecial(BallState special);
+  // Stores the board on the first frame at rest after anything a record holds has changed.
+  void keepBoard();
+  struct KeptState {
+    int score = -1, gold = 0, coins = 0, balls = 0, hand = 0, handId = 0, hidden = 0;
+    bool operator==(const KeptState&) const = default;
+  };
+  KeptState keptState() const;
+  KeptState kept_;
+  bool movedSinceKept_ = false;
   bool generatingProp_ = false;
   bool reducingProp_ = false;
 };

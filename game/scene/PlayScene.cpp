@@ -378,6 +378,10 @@ void wireDisplay(GameObject& settings, GameObject& props, GameObject& legos) {
   game->clickBlockChanged.Add([](bool blocked) {
     if (GameWindow::IsInstantiated()) GameWindow::Instance()->clickBlocked = blocked;
   });
+  game->keptSpecialBack.Add([hud](PropType type) {
+    PropWindow::Instance()->currType = type;
+    hud->renderTips(hud->propIcon(type), PropWindow::tipText(type));
+  });
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/BallManager.h"
+#include "game/board/BoardKeeper.h"
 #include "game/board/GameController.h"
 #include "tests/support/EngineFixture.h"
 
@@ -148,6 +150,11 @@ std::string reportLine(long frame) {
   return line + "\n";
 }
 
+std::size_t coins(const BoardRecord& r) {
+  return static_cast<std::size_t>(std::count_if(r.balls.begin(), r.balls.end(),
+                                                [](const auto& b) { return b.state == BallState::COIN; }));
+}
+
 std::vector<std::string> parseReport(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> values;
@@ -216,10 +223,17 @@ TEST(BotRun, AKilledRunKeepsItsStoredProgressOnRestart) {
         << key << ": stored " << stored[i] << ", reported " << before[i] << ", next frame " << during[i];
   }
 
-  // A restart loads exactly what was stored.
+  // A restart loads exactly what was stored, the kept board too.
+  engine::Application::SetPersistentDataPath(dir.path());
+  const auto keptBoard = BoardRecord::Parse(engine::PlayerPrefs::GetString(BoardKeeper::kKey, ""));
+  engine::PlayerPrefs::Close();
+  ASSERT_TRUE(keptBoard) << "the board was kept";
   app::Options again = botOptions(dir.path(), 2.5);
   again.bot = false;
   app::Session session(again, std::make_unique<engine::ManualClock>());
+  session.engine().Step(kFrame);
+  EXPECT_EQ(BallManager::Instance()->liveCount(), keptBoard->balls.size() - coins(*keptBoard));
+  EXPECT_EQ(GameController::Instance()->currScore, keptBoard->score);
   while (!session.Finished()) session.engine().Step(kFrame);
   const GameController& g = *GameController::Instance();
   const std::vector<int> loaded = {g.bestScore, g.level,      g.goldNum, g.freeNum,
@@ -230,7 +244,6 @@ TEST(BotRun, AKilledRunKeepsItsStoredProgressOnRestart) {
   for (std::size_t i = 0; i < g.shapeIDs.size(); ++i) ids += (i ? "|" : "") + std::to_string(g.shapeIDs[i]);
   EXPECT_EQ(ids, stored.back()) << "unlocked shapes";
   EXPECT_EQ(storedProgress(), stored) << "the restart itself changes nothing stored";
-  EXPECT_EQ(BallManager::Instance()->liveCount(), 0u) << "the board starts empty";
   EXPECT_TRUE(g.current) << "with a ball in hand";
   engine::PlayerPrefs::Close();
 }

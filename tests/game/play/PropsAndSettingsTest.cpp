@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+#include "game/board/BoardKeeper.h"
 #include "game/board/ShakeCamera.h"
 #include "game/screens/FpsDisplay.h"
 #include "game/screens/GameWindow.h"
@@ -125,9 +126,15 @@ TEST_F(PropsTest, ResetFromTheSettingsClearsTheBoardAndKeepsTheRest) {
   auto& settings = *SettingWindow::Instance();
   UIManager::Instance()->showSettingWindow();
   Seconds(0.3);
+  game().saveBoard();
+  ASSERT_EQ(BoardRecord::Parse(engine::PlayerPrefs::GetString(BoardKeeper::kKey))->balls.size(), 2u);
   Tap(*settings.resetBtn);
   Frames(2);
   EXPECT_EQ(manager().liveCount(), 0u);
+  const auto kept =
+      BoardRecord::Parse(engine::PlayerPrefs::GetString(BoardKeeper::kKey, R"({"score":0,"balls":[]})"));
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->balls.empty()) << "the kept board is cleared too";
   EXPECT_TRUE(settings.gameObject().activeSelf());
   EXPECT_TRUE(game().current);
   EXPECT_EQ(game().goldNum, 40);
