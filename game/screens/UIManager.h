@@ -8,7 +8,7 @@
 #include "game/board/BallState.h"
 #include "sdk/config/core/SingletonComponent.h"
 
-// Opens the game's three pop-up windows and flashes the combo banner.
+// Opens the game's three pop-up windows, closes the topmost panel on Escape and flashes the combo banner.
 class UIManager : public VexoGames::Singleton::SingletonComponent<UIManager> {
  public:
   std::vector<engine::SpritePtr> Images;  // combo number pictures, index = shown number (0 … 9)
@@ -33,4 +33,10 @@ class UIManager : public VexoGames::Singleton::SingletonComponent<UIManager> {
   engine::Routine generateComboText(int n);
 
   static constexpr double kComboSeconds = 0.5;
+
+  // Escape: the topmost open panel goes the way its own button takes it (settings, props and collection
+  // close, the goal panel closes, the success panel takes the plain reward). Nothing else when none is open.
+  // True when a panel was found.
+  bool closeTopmostPanel();
+  void Update() override;
 };
