@@ -1,6 +1,8 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -10,66 +12,118 @@ bool IsWide(char32_t c) {
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
 }
 
-struct Line {
-  std::u32string chars;
-  float width = 0;
-};
-
-float Advance(Font& font, char32_t c, int px, FontStyle style) {
-  return font.Glyph(c, px, style).advance;
+// Punctuation that may not begin a line (it stays with the character before it) and that may not end one
+// (it stays with the character after it).
+bool IsClosing(char32_t c) {
+  return std::u32string_view(U"，。、；：？！）》」』】〉〕］｝…～·．,.;:!?)]}%\u201D\u2019").find(c) !=
+         std::u32string_view::npos;
+}
+bool IsOpening(char32_t c) {
+  return std::u32string_view(U"（《「『【〈〔［｛([{\u201C\u2018").find(c) != std::u32string_view::npos;
 }
 
-// Breaks the text into lines no wider than maxWidth (in pixels); maxWidth <= 0 means no wrapping.
-std::vector<Line> BreakLines(Font& font, const std::u32string& text, int px, FontStyle style,
-                             float maxWidth) {
-  std::vector<Line> lines(1);
-  std::u32string word;
-  float wordWidth = 0;
-  auto flushWord = [&] {
-    Line& line = lines.back();
-    if (maxWidth > 0 && !line.chars.empty() && line.width + wordWidth > maxWidth) {
-      // Spaces that end a line take no room.
-      while (!line.chars.empty() && line.chars.back() == U' ') {
-        line.width -= Advance(font, U' ', px, style);
-        line.chars.pop_back();
-      }
-      lines.push_back({});
-      std::size_t start = 0;
-      while (start < word.size() && word[start] == U' ') {
-        wordWidth -= Advance(font, U' ', px, style);
-        ++start;
-      }
-      word.erase(0, start);
-    }
-    // A single word wider than the line is split by characters.
-    for (char32_t c : word) {
-      const float a = Advance(font, c, px, style);
-      Line& l = lines.back();
-      if (maxWidth > 0 && !l.chars.empty() && l.width + a > maxWidth && c != U' ') lines.push_back({});
-      lines.back().chars.push_back(c);
-      lines.back().width += a;
-    }
-    word.clear();
-    wordWidth = 0;
+// What a line may break between: a Latin word, one CJK character, or a space; punctuation joins its
+// neighbour.
+struct Unit {
+  std::u32string chars;
+  float width = 0;
+  bool space = false;
+  bool newline = false;
+};
+
+std::vector<Unit> SplitUnits(Font& font, const std::u32string& text, int px, FontStyle style) {
+  std::vector<Unit> units;
+  auto extendsLast = [&](char32_t c) {
+    if (units.empty() || units.back().space || units.back().newline) return false;
+    const char32_t last = units.back().chars.back();
+    if (IsClosing(c) || IsOpening(last)) return true;
+    return !IsWide(c) && !IsWide(last);  // letters of one word
   };
   for (char32_t c : text) {
     if (c == U'\r') continue;
     if (c == U'\n') {
-      flushWord();
+      units.emplace_back().newline = true;
+      continue;
+    }
+    if (c != U' ' && extendsLast(c)) {
+      units.back().chars.push_back(c);
+    } else {
+      units.emplace_back().space = c == U' ';
+      units.back().chars.push_back(c);
+    }
+    units.back().width += font.Glyph(c, px, style).advance;
+  }
+  return units;
+}
+
+struct Line {
+  std::vector<Unit> units;
+  float width = 0;
+  bool wrapped = false;  // begun by wrapping, not by a line break in the text
+
+  void add(Unit u) {
+    width += u.width;
+    units.push_back(std::move(u));
+  }
+  // Spaces that end a line take no room.
+  void trimSpaces() {
+    while (!units.empty() && units.back().space) {
+      width -= units.back().width;
+      units.pop_back();
+    }
+  }
+  std::size_t visibleChars() const {
+    std::size_t n = 0;
+    for (const Unit& u : units)
+      if (!u.space) n += u.chars.size();
+    return n;
+  }
+};
+
+// Breaks the text into lines no wider than maxWidth (in pixels); maxWidth <= 0 means no wrapping.
+std::vector<Line> BreakLines(Font& font, const std::u32string& text, int px, FontStyle style,
+                             float maxWidth) {
+  const bool wrapping = maxWidth > 0;
+  std::vector<Line> lines(1);
+  auto breakLine = [&] {
+    lines.back().trimSpaces();
+    lines.emplace_back().wrapped = true;
+  };
+  for (Unit& unit : SplitUnits(font, text, px, style)) {
+    if (unit.newline) {
       lines.push_back({});
       continue;
     }
-    if (c == U' ' || IsWide(c)) {
-      if (IsWide(c)) flushWord();
-      word.push_back(c);
-      wordWidth += Advance(font, c, px, style);
-      flushWord();
+    if (wrapping && !lines.back().units.empty() && lines.back().width + unit.width > maxWidth) {
+      breakLine();
+      if (unit.space) continue;
+    }
+    if (unit.width <= maxWidth || !wrapping) {
+      lines.back().add(std::move(unit));
       continue;
     }
-    word.push_back(c);
-    wordWidth += Advance(font, c, px, style);
+    // A single word wider than the line is split by characters.
+    for (char32_t c : unit.chars) {
+      Unit piece{.chars = std::u32string(1, c), .width = font.Glyph(c, px, style).advance};
+      if (!lines.back().units.empty() && lines.back().width + piece.width > maxWidth) breakLine();
+      lines.back().add(std::move(piece));
+    }
   }
-  flushWord();
+  // A wrapped line of one character reads as a stray: the line before hands it its last piece, when that
+  // leaves the line before more than one piece and the two still fit.
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    Line &before = lines[i - 1], &line = lines[i];
+    const auto pieces =
+        std::count_if(before.units.begin(), before.units.end(), [](const Unit& u) { return !u.space; });
+    if (!line.wrapped || line.visibleChars() != 1 || pieces < 2) continue;
+    const Unit& last = before.units.back();
+    if (line.width + last.width > maxWidth) continue;
+    line.units.insert(line.units.begin(), last);
+    line.width += last.width;
+    before.width -= last.width;
+    before.units.pop_back();
+    before.trimSpaces();
+  }
   return lines;
 }
 
@@ -107,14 +161,15 @@ TextLayoutResult LayoutAtSize(const std::u32string& text, const TextLayoutSettin
     if (column == 2) x = boxW - line.width;
     x = std::round(x);
     const float baseline = std::round(top - ascender - lineHeight * static_cast<float>(i));
-    for (char32_t c : line.chars) {
-      const GlyphInfo& g = font.Glyph(c, px, s.style);
-      if (g.size.x > 0) {
-        const glm::vec2 min(x + g.bearing.x, baseline + g.bearing.y - g.size.y);
-        r.quads.push_back({min / ppu, (min + g.size) / ppu, g.uv});
+    for (const Unit& unit : line.units)
+      for (char32_t c : unit.chars) {
+        const GlyphInfo& g = font.Glyph(c, px, s.style);
+        if (g.size.x > 0) {
+          const glm::vec2 min(x + g.bearing.x, baseline + g.bearing.y - g.size.y);
+          r.quads.push_back({min / ppu, (min + g.size) / ppu, g.uv});
+        }
+        x += g.advance;
       }
-      x += g.advance;
-    }
   }
   r.lines = static_cast<int>(lines.size());
   r.size = glm::vec2(widest, totalHeight) / ppu;

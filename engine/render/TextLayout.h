@@ -50,7 +50,8 @@ struct TextLayoutResult {
 };
 
 // Places the glyphs of a UTF-8 text in a box: lines break at '\n', and with wrapping at spaces and between
-// CJK characters.
+// CJK characters, never before closing punctuation nor after opening punctuation; a wrapped line is never
+// left with a single character when the line before can spare one.
 TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& settings);
 // Width and height the text wants without wrapping (preferred size).
 glm::vec2 MeasureText(std::string_view text, const TextLayoutSettings& settings);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
@@ -39,6 +41,39 @@ TEST_F(TextLayoutTest, ChineseWrapsBetweenCharactersAndLatinAtSpaces) {
 
   const auto words = LayoutText("best score ever", Box({120, 200}));
   EXPECT_EQ(words.lines, 2);  // "best score" / "ever"
+}
+
+// The number of characters on each line of a left-aligned layout: each line starts again at the left.
+std::vector<std::size_t> LineLengths(const TextLayoutResult& r) {
+  std::vector<std::size_t> lengths;
+  float lastX = 1e9f;
+  for (const GlyphQuad& q : r.quads) {
+    if (q.min.x < lastX) lengths.push_back(0);
+    lastX = q.min.x;
+    ++lengths.back();
+  }
+  return lengths;
+}
+
+TEST_F(TextLayoutTest, ChineseLinesNeitherStrandOneCharacterNorStartWithClosingPunctuation) {
+  const float em = MeasureText("炸", Box({1000, 100})).x;
+  struct Case {
+    const char* text;
+    float widthInChars;
+    std::vector<std::size_t> lines;
+  };
+  const Case cases[] = {
+      // Nine then one would strand the last character: the line before hands it one more.
+      {"投掷炸弹炸毁一片范围", 9.5f, {8, 2}},
+      // The comma and the full stop never begin a line; they stay with the character before them.
+      {"吸取相同，物体", 4.5f, {3, 4}},
+      {"任意合成。", 4.5f, {3, 2}},
+      {"合成出这个数字即可过关", 5.5f, {5, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    const auto r = LayoutText(c.text, Box({em * c.widthInChars, 400}));
+    EXPECT_EQ(LineLengths(r), c.lines) << c.text;
+  }
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
