@@ -21,7 +21,7 @@ bool parseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
   return "usage: ballmerge [--headless] [--bot] [--seconds N] [--data-dir DIR] [--seed S]\n"
-         "                 [--log-level info|warning|error] [--help]\n"
+         "                 [--log-level info|warning|error] [--lang cn|en] [--help]\n"
          "                 [--size WxH] [--screenshot FILE] [--frames N]\n"
          "                 [--sdk-host] [--config-url TEMPLATE] [--report-url BASE] [--error-url URL]\n"
          "                 [--tracking-url URL] [--log-test-error-every S]\n"
@@ -31,11 +31,16 @@ std::string Usage() {
          "  --data-dir DIR    persistent data directory (default ~/.local/share/ballmerge)\n"
          "  --seed S          seed of the random generator (default 1)\n"
          "  --log-level L     lowest level written to the terminal: info, warning or error\n"
+         "  --lang cn|en      language of the game's texts (default: the system's, Chinese gives cn)\n"
          "  --size WxH        size of the window in pixels (default 1280x720; 720x1280 is a portrait phone)\n"
          "  --screenshot FILE step --frames frames of 1/60 s in the window, write the last as a PNG, quit\n"
          "  --frames N        frames before the screenshot (default 120)\n"
          "  --help            show this text\n" +
          HostUsage();
+}
+
+std::string SystemLanguageFor(const std::string& lang) {
+  return lang == "cn" ? "Chinese" : "English";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -79,6 +84,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.logLevel = engine::LogLevel::Error;
       else
         return fail(fmt::format("--log-level needs info, warning or error, got '{0}'", v.value_or("")));
+    } else if (flag == "--lang") {
+      auto v = value();
+      if (v != "cn" && v != "en")
+        return fail(fmt::format("--lang needs cn or en, got '{0}'", v.value_or("")));
+      o.lang = *v;
     } else if (HostFlagResult host = ParseHostFlag(args, i, o.host); host.handled) {
       if (!host.error.empty()) return fail(host.error);
     } else if (WindowFlagResult window = ParseWindowFlag(args, i, o.window); window.handled) {

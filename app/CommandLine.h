@@ -19,9 +19,10 @@ struct Options {
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Info;
-  WindowOptions window;        // --size, --screenshot and --frames
-  bool logLevelGiven = false;  // --log-level was given: it wins over the application configuration's
-  HostOptions host;            // --sdk-host and its servers
+  WindowOptions window;             // --size, --screenshot and --frames
+  bool logLevelGiven = false;       // --log-level was given: it wins over the application configuration's
+  std::optional<std::string> lang;  // "cn" or "en": --lang, in place of the system's language
+  HostOptions host;                 // --sdk-host and its servers
 };
 
 struct ParseResult {
@@ -31,5 +32,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// The system language a --lang value stands for ("Chinese" for "cn", "English" for "en").
+std::string SystemLanguageFor(const std::string& lang);
 
 }  // namespace app

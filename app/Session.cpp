@@ -28,6 +28,7 @@ engine::EngineOptions engineOptions(const Options& o, std::unique_ptr<engine::Cl
 Session::Session(const Options& options, std::unique_ptr<engine::Clock> clock)
     : options_(options), engine_(engineOptions(options, std::move(clock))) {
   engine::Application::SetPersistentDataPath(options.dataDir);
+  if (options.lang) engine::Application::SetSystemLanguage(SystemLanguageFor(*options.lang));
   MainScene::Register(engine_);
   WireSdk(engine_);
   engine::StartupHooks::Run(engine::StartupPhase::BeforeSceneLoad);

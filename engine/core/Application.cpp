@@ -20,6 +20,7 @@ struct AppState {
   Event<bool> focusEvent;
   int width = 1280, height = 720;
   std::string clipboard;
+  std::string language;  // set by SetSystemLanguage; empty: the environment's
   std::function<std::string()> clipboardGet;
   std::function<void(const std::string&)> clipboardSet;
 };
@@ -52,6 +53,7 @@ RuntimePlatform Application::platform() {
 }
 
 std::string Application::systemLanguage() {
+  if (!app().language.empty()) return app().language;
   // The message language in gettext's order: LANGUAGE's first entry, then LC_ALL, LC_MESSAGES, LANG.
   std::string code;
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -65,6 +67,10 @@ std::string Application::systemLanguage() {
   if (code == "ja") return "Japanese";
   if (code == "ko") return "Korean";
   return "English";
+}
+
+void Application::SetSystemLanguage(std::string language) {
+  app().language = std::move(language);
 }
 
 NetworkReachability Application::internetReachability() {

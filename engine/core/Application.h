@@ -17,7 +17,9 @@ class Application {
   static std::string identifier();
   static std::string productName();
   static RuntimePlatform platform();
-  static std::string systemLanguage();  // "Chinese", "English", … from LANG
+  static std::string systemLanguage();  // "Chinese", "English", … from LANG, unless set
+  // Stands in for the device's language setting (the command line's --lang); empty reads the environment.
+  static void SetSystemLanguage(std::string language);
   static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
 

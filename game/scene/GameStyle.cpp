@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/screens/Translation.h"
 
 namespace GameStyle {
 namespace {
@@ -108,7 +109,12 @@ engine::Text& Label(engine::Transform* parent, std::string name, std::string tex
   label.alignment = alignment;
   label.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
   label.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  // A longer word in another language shrinks to its box rather than running out of it.
+  label.resizeTextForBestFit = true;
+  label.resizeTextMinSize = std::max(10, fontSize / 2);
+  label.resizeTextMaxSize = fontSize;
   label.raycastTarget = false;
+  Translation::TranslateWidget(label);
   return label;
 }
 

@@ -58,7 +58,7 @@ engine::Image& Tile(engine::GameObject& object, const engine::Color& color, floa
                     glm::vec2 shadowOffset = {0.0f, -8.0f});
 engine::Image& Icon(engine::GameObject& object, engine::SpritePtr sprite);
 
-// A text in a box placed as Node places it.
+// A text in a box placed as Node places it, shrinking to fit; text is its key in the language tables.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {},
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false,

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/scene/GameStyle.h"
 #include "game/screens/GameWindow.h"
+#include "game/screens/Translation.h"
 #include "game/screens/UIManager.h"
 
 namespace HudLayout {
@@ -184,7 +185,8 @@ std::vector<engine::SpritePtr> comboPictures() {
 void buildCombo(Transform& root, UIManager& ui) {
   GameObject& combo = S::Node("combo", &root, {360.0f, 116.0f}, {0.0f, -170.0f});
   S::Tile(combo, S::kPrimary, 58.0f);
-  S::Number(&combo.transform(), "caption", 54, {170.0f, 116.0f}, {-78.0f, 2.0f}).text = "连击";
+  S::Number(&combo.transform(), "caption", 54, {170.0f, 116.0f}, {-78.0f, 2.0f}).text =
+      Translation::Translate("连击");
   GameObject& number = S::Node("comboNum", &combo.transform(), {150.0f, 112.0f}, {92.0f, 4.0f});
   S::Icon(number, nullptr);
   for (auto* image : combo.GetComponentsInChildren<engine::Image>(true)) image->raycastTarget = false;

@@ -37,6 +37,7 @@
 #include "game/screens/PropWindow.h"
 #include "game/screens/SettingWindow.h"
 #include "game/screens/SuccessWindow.h"
+#include "game/screens/Translation.h"
 #include "game/screens/UIManager.h"
 
 namespace PlayScene {
@@ -233,7 +234,7 @@ GameObject& settingWindow() {
                                           {64.0f, 64.0f}, {230.0f, 270.0f});
   window.bgmBtn = &switchRow(c, "音乐", "bgmOff", 160.0f);
   window.soundBtn = &switchRow(c, "音效", "soundOff", 70.0f);
-  window.vibrateBtn = &switchRow(c, "震动", "vibrateOff", -20.0f);
+  window.vibrateBtn = &switchRow(c, "振动", "vibrateOff", -20.0f);
   window.resetBtn = &PanelKit::MakeButton(&c, "resetBtn", "清空棋盘", PanelKit::ButtonKind::Secondary,
                                           {300.0f, 72.0f}, {0.0f, -120.0f});
   window.continueBtn = &PanelKit::MakeButton(&c, "continueBtn", "继续游戏", PanelKit::ButtonKind::Primary,
@@ -261,9 +262,9 @@ GameObject& propWindow() {
   window.currSprite = window.photo->sprite;
   window.videoGetBtn = &PanelKit::MakeButton(&c, "videoGetBtn", "免费领取", PanelKit::ButtonKind::Primary,
                                              {400.0f, 88.0f}, {0.0f, -90.0f});
-  window.coinGetBtn =
-      &PanelKit::MakeButton(&c, "coinGetBtn", fmt::format("{0} 金币购买", PropWindow::kPrice),
-                            PanelKit::ButtonKind::Secondary, {400.0f, 76.0f}, {0.0f, -200.0f});
+  window.coinGetBtn = &PanelKit::MakeButton(
+      &c, "coinGetBtn", Translation::TranslateFormat("{0} 金币购买", PropWindow::kPrice),
+      PanelKit::ButtonKind::Secondary, {400.0f, 76.0f}, {0.0f, -200.0f});
   card.transform().SetLocalScale(glm::vec3(0.0f));
   root.SetActive(false);
   return root;
@@ -313,9 +314,9 @@ GameObject& legoWindow() {
   GameObject& content = PanelKit::Node("content", &c, {540.0f, 320.0f}, {0.0f, 70.0f});
   window.content = &content.transform();
   window.prop = legoItem();
-  window.unlockBtn =
-      &PanelKit::MakeButton(&c, "unlockBtn", fmt::format("{0} 金币解锁", LegoWindow::kUnlockPrice),
-                            PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -180.0f});
+  window.unlockBtn = &PanelKit::MakeButton(
+      &c, "unlockBtn", Translation::TranslateFormat("{0} 金币解锁", LegoWindow::kUnlockPrice),
+      PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -180.0f});
   window.addGoldBtn = &PanelKit::MakeButton(
       &c, "addGoldBtn", "免费金币 +100", PanelKit::ButtonKind::Secondary, {320.0f, 72.0f}, {0.0f, -285.0f});
   card.transform().SetLocalScale(glm::vec3(0.0f));

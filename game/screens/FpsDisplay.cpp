@@ -1,10 +1,9 @@
 #include "game/screens/FpsDisplay.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/screens/Translation.h"
 
 void FpsDisplay::Start() {
   text = gameObject().GetComponent<engine::Text>();
@@ -17,7 +16,7 @@ void FpsDisplay::Update() {
   const double now = engine::Time::realtimeSinceStartup();
   if (now <= lastInterval + updateInterval) return;
   fps = static_cast<float>(frames / (now - lastInterval));
-  if (text) text->text = fmt::format("FPS：{0}", static_cast<int>(fps));
+  if (text) text->text = Translation::Translate("FPS：") + std::to_string(static_cast<int>(fps));
   lastInterval = now;
   frames = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/board/GameController.h"
+#include "game/screens/Translation.h"
 #include "game/screens/UIManager.h"
 
 namespace {
@@ -163,7 +164,7 @@ void GameWindow::propBtnClick(PropType type, const char* tip) {
   }
   const auto& use = props.use[static_cast<std::size_t>(type)];
   if (!use || !use()) return;
-  if (tip) renderTips(propIcon(type), tip);
+  if (tip) renderTips(propIcon(type), Translation::Translate(tip));
 }
 
 void GameWindow::freeBtnClick() {

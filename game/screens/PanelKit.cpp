@@ -7,6 +7,7 @@
 #include "engine/render/ProceduralArt.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "game/screens/Translation.h"
 
 namespace PanelKit {
 namespace {
@@ -62,6 +63,7 @@ engine::Text& Label(engine::Transform* parent, std::string name, std::string tex
   label.resizeTextForBestFit = true;
   label.resizeTextMinSize = std::max(10, fontSize / 2);
   label.resizeTextMaxSize = fontSize;
+  Translation::TranslateWidget(label);
   return label;
 }
 

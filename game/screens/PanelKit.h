@@ -28,7 +28,7 @@ engine::GameObject& PanelCanvas();
 // A window's root: full screen, with a dimmer that takes every touch (blocking = false lets presses reach
 // the board, for panels that do not pause play).
 engine::GameObject& WindowRoot(std::string name, bool blocking = true, float dim = kDim.a);
-// A label that shrinks to fit its box.
+// A label that shrinks to fit its box; text is its key in the language tables.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {}, bool bold = false);
 enum class ButtonKind { Primary, Secondary };

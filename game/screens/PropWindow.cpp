@@ -3,6 +3,7 @@
 #include "game/board/GameController.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/PanelKit.h"
+#include "game/screens/Translation.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void PropWindow::renderProps(PropType type) {
   }
   if (photo && icon) photo->sprite = icon;
   if (photo) currSprite = photo->sprite;
-  if (title) title->text = propName(type);
+  if (title) title->text = Translation::Translate(propName(type));
 }
 
 void PropWindow::showAnim() {
@@ -126,6 +127,6 @@ void PropWindow::generateProp() {
       game->shakeAllBalls();
       break;
   }
-  if (ballProp && hud) hud->renderTips(currSprite, tipText(currType));
+  if (ballProp && hud) hud->renderTips(currSprite, Translation::Translate(tipText(currType)));
   hide();
 }

@@ -30,7 +30,7 @@ class PropWindow : public VexoGames::Singleton::SingletonComponent<PropWindow> {
   void hide();
   void handleGetClick();
   void handleFreeGetClick();
-  // The tip shown once a special ball is taken; empty for the shake.
+  // The tip shown once a special ball is taken (its key in the language tables); empty for the shake.
   static std::string tipText(PropType type);
 
   void Start() override;

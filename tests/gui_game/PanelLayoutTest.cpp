@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/scene/MainScene.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tools/panelshots/PanelTour.h"
 
 namespace {
@@ -24,8 +27,12 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
-void PrintTo(const ScreenSize& s, std::ostream* out) {
-  *out << s.width << "x" << s.height;
+struct Tour {
+  ScreenSize screen;
+  const char* language;  // as the system reports it
+};
+void PrintTo(const Tour& t, std::ostream* out) {
+  *out << t.screen.width << "x" << t.screen.height << " " << t.language;
 }
 
 // How far a text runs out of its box (canvas units, 0 when it fits): laid out as it is drawn, but with
@@ -91,18 +98,26 @@ std::vector<std::string> Overlaps(const std::string& shot) {
   return problems;
 }
 
-// The interface of the frame the tour hands over: every shown text has its glyphs and stays in its box,
-// every shown button lies on the screen, and no panel piece lies over the display's.
-std::vector<std::string> Problems(const std::string& shot) {
+bool Chinese(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// The interface of the frame the tour hands over: every shown text has its glyphs and stays in its box (and
+// in English, holds no Chinese), every shown button lies on the screen, and no panel piece lies over the
+// display's.
+std::vector<std::string> Problems(const std::string& shot, bool english) {
   std::vector<std::string> problems;
   engine::Canvas::ForceUpdateCanvases();
   auto& engine = engine::Engine::Current();
   for (const engine::Text* text : engine.FindObjectsOfType<engine::Text>()) {
     if (text->text.empty() || !text->GetComponent<engine::RectTransform>()) continue;
     const std::string where = fmt::format("{0}: '{1}' ({2})", shot, text->text, text->gameObject().name());
-    for (const char32_t c : engine::DecodeUtf8(text->text))
+    const std::u32string chars = engine::DecodeUtf8(text->text);
+    for (const char32_t c : chars)
       if (c != U' ' && !text->resolvedFont()->HasCharacter(c))
         problems.push_back(fmt::format("{0} has no glyph for U+{1:04X}", where, static_cast<unsigned>(c)));
+    if (english && text->gameObject().activeInHierarchy() && std::any_of(chars.begin(), chars.end(), Chinese))
+      problems.push_back(fmt::format("{0} is shown untranslated", where));
     if (const float over = Overrun(*text); over > 1.0f)
       problems.push_back(fmt::format("{0} runs {1:.0f} units out of its box", where, over));
   }
@@ -122,13 +137,14 @@ std::vector<std::string> Problems(const std::string& shot) {
 }
 
 // The Main scene drawn by the real renderer, toured panel by panel as ballmerge-panelshots does.
-class PanelLayout : public gui_testing::GuiFixture, public testing::WithParamInterface<ScreenSize> {
+class PanelLayout : public gui_testing::GuiFixture, public testing::WithParamInterface<Tour> {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
-    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    engine::Screen::SetSize(GetParam().screen.width, GetParam().screen.height);
   }
+  testing_support::ScopedLanguage language_{GetParam().language};
   void TearDown() override {
     engine::Screen::SetSize(1280, 720);
     GuiFixture::TearDown();
@@ -139,11 +155,13 @@ TEST_P(PanelLayout, EveryPanelOpensFromItsButtonWithItsTextsInTheirBoxesAndItsBu
   engine::PlayerPrefs::SetInt("goldNum", 1280);
   engine::PlayerPrefs::SetInt("freeNum", 2);
   MainScene::Build();
+  const bool english = std::string_view(GetParam().language) == "English";
   std::vector<std::string> taken, problems;
   panelshots::PanelTour tour([this](int frames) { StepFrames(frames); },
                              [&](const panelshots::Shot& shot) {
                                taken.push_back(shot.name);
-                               for (std::string& p : Problems(shot.name)) problems.push_back(std::move(p));
+                               for (std::string& p : Problems(shot.name, english))
+                                 problems.push_back(std::move(p));
                                return true;
                              });
   const std::vector<std::string> failures = tour.Run();
@@ -154,10 +172,12 @@ TEST_P(PanelLayout, EveryPanelOpensFromItsButtonWithItsTextsInTheirBoxesAndItsBu
   EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, PanelLayout,
-                         testing::Values(ScreenSize{720, 1280}, ScreenSize{1280, 720}),
-                         [](const testing::TestParamInfo<ScreenSize>& info) {
-                           return fmt::format("{0}x{1}", info.param.width, info.param.height);
+INSTANTIATE_TEST_SUITE_P(PhoneAndDesktopInBothLanguages, PanelLayout,
+                         testing::Values(Tour{{720, 1280}, "Chinese"}, Tour{{1280, 720}, "Chinese"},
+                                         Tour{{720, 1280}, "English"}, Tour{{1280, 720}, "English"}),
+                         [](const testing::TestParamInfo<Tour>& info) {
+                           return fmt::format("{0}x{1}{2}", info.param.screen.width, info.param.screen.height,
+                                              info.param.language);
                          });
 
 }  // namespace

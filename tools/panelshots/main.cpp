@@ -21,11 +21,12 @@
 namespace {
 
 const char* kUsage =
-    "usage: ballmerge-panelshots [--out DIR] [--size WxH] [--help]\n"
+    "usage: ballmerge-panelshots [--out DIR] [--size WxH] [--lang cn|en] [--help]\n"
     "\n"
-    "Starts the game in a hidden window of --size (1280x720 by default) with a fresh store, opens every\n"
-    "panel through the game's own buttons and merges, and writes one PNG a panel into --out (default\n"
-    "docs/panels): NAME-WxH.png for settings, collection, prop, tips, combo, success and goal.\n"
+    "Starts the game in a hidden window of --size (1280x720 by default) in --lang (default cn) with a fresh\n"
+    "store, opens every panel through the game's own buttons and merges, and writes one PNG a panel into\n"
+    "--out (default docs/panels): NAME-WxH-LANG.png for settings, collection, prop, tips, combo, success\n"
+    "and goal.\n"
     "Needs a display; without one run it under xvfb-run -a -s \"-screen 0 1920x1920x24\".\n";
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -56,8 +57,8 @@ int run(const app::Options& options, const std::filesystem::path& out) {
 
   panelshots::PanelTour tour([&](int frames) { session.engine().StepFrames(frames, kFrame); },
                              [&](const panelshots::Shot& shot) {
-                               const auto file =
-                                   out / fmt::format("{0}-{1}x{2}.png", shot.name, w.width, w.height);
+                               const auto file = out / fmt::format("{0}-{1}x{2}-{3}.png", shot.name, w.width,
+                                                                   w.height, *options.lang);
                                const bool written = renderer.Screenshot(file);
                                if (written) std::cout << file.string() << "\n";
                                return written;
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   options.logLevel = engine::LogLevel::Warning;
+  options.lang = "cn";
   std::filesystem::path out = "docs/panels";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
     }
     if (flag == "--out" && i + 1 < args.size()) {
       out = args[++i];
+      continue;
+    }
+    if (flag == "--lang" && i + 1 < args.size() && (args[i + 1] == "cn" || args[i + 1] == "en")) {
+      options.lang = args[++i];
       continue;
     }
     if (flag == "--size") {

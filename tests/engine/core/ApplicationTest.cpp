@@ -55,4 +55,16 @@ TEST(Application, TheSystemLanguageFollowsTheLocaleVariablesInGettextsOrder) {
   }
 }
 
+TEST(Application, ASetLanguageWinsOverTheLocaleUntilItIsCleared) {
+  LocaleEnvironment restore;
+  LocaleEnvironment::Set("LANGUAGE", nullptr);
+  LocaleEnvironment::Set("LC_ALL", nullptr);
+  LocaleEnvironment::Set("LC_MESSAGES", nullptr);
+  LocaleEnvironment::Set("LANG", "en_US.UTF-8");
+  engine::Application::SetSystemLanguage("Chinese");
+  EXPECT_EQ(engine::Application::systemLanguage(), "Chinese");
+  engine::Application::SetSystemLanguage("");
+  EXPECT_EQ(engine::Application::systemLanguage(), "English");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/screens/SettingWindow.h"
 #include "game/screens/UIManager.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(PropsTest, ShakeFromThePropWindowWithNoneLeftAddsOneAndUsesIt) {
 }
 
 TEST_F(PropsTest, BuyingNeedsThreeHundredGold) {
+  testing_support::ScopedLanguage chinese("Chinese");
   UIManager::Instance()->showPropWindow(PropType::MAGNET);
   Seconds(0.3);
   game().goldNum = 299;
@@ -150,11 +152,14 @@ TEST(FpsDisplayTest, SixtyOneFramesInFiftyTwoHundredthsReadsOneHundredSeventeen)
   auto& label = o.AddComponent<engine::Text>();
   auto& fps = o.AddComponent<FpsDisplay>();
   fps.Start();
-  fps.lastInterval = engine::Time::realtimeSinceStartup() - 0.52;
-  fps.frames = 60;
-  fps.Update();
-  EXPECT_EQ(label.text, "FPS：117");
-  EXPECT_EQ(fps.frames, 0);
+  for (const auto& [language, shown] : {std::pair{"Chinese", "FPS：117"}, std::pair{"English", "FPS: 117"}}) {
+    testing_support::ScopedLanguage scoped(language);
+    fps.lastInterval = engine::Time::realtimeSinceStartup() - 0.52;
+    fps.frames = 60;
+    fps.Update();
+    EXPECT_EQ(label.text, shown);
+    EXPECT_EQ(fps.frames, 0);
+  }
 }
 
 }  // namespace

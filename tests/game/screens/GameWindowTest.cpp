@@ -1,11 +1,13 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/ProceduralArt.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/game/screens/HudFixture.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -82,12 +84,16 @@ TEST_F(GameWindowTest, ScoresAndGoldAreRedrawnWhenTheGameAsks) {
 TEST_F(GameWindowTest, APropAtZeroOpensThePropWindowOnItAndOneInStockIsTakenWithItsTip) {
   Build();
   struct Case {
+    const char* language;
     PropType type;
     const char* tip;  // none for the shake
   };
-  for (const Case c : {Case{PropType::FREE, "万能"}, Case{PropType::MAGNET, "吸铁石"},
-                       Case{PropType::VIBRATE, nullptr}, Case{PropType::BOMB, "炸弹"}}) {
-    SCOPED_TRACE(static_cast<int>(c.type));
+  for (const Case c :
+       {Case{"Chinese", PropType::FREE, "万能"}, Case{"Chinese", PropType::MAGNET, "吸铁石"},
+        Case{"Chinese", PropType::VIBRATE, nullptr}, Case{"Chinese", PropType::BOMB, "炸弹"},
+        Case{"English", PropType::MAGNET, "Magnet"}, Case{"English", PropType::BOMB, "Bomb"}}) {
+    SCOPED_TRACE(fmt::format("{0} {1}", c.language, static_cast<int>(c.type)));
+    testing_support::ScopedLanguage language(c.language);
     used.clear();
     propWindowOpened.clear();
     window().hideTips();
