@@ -5,6 +5,14 @@
 #include "game/screens/PanelKit.h"
 
 void SwitchState::Start() {
+  showStored();
+}
+
+void SwitchState::OnEnable() {
+  if (onObj && offObj) showStored();
+}
+
+void SwitchState::showStored() {
   if (engine::PlayerPrefs::GetInt(name, 0) != 0) {
     if (offObj) offObj->SetActive(true);
     isOn = false;

@@ -16,6 +16,11 @@ class SwitchState : public engine::Component {
 
   void clickHandle();
   void Start() override;
+  // The window shows the switch in the frame it opens, before Start: the stored state is shown at once.
+  void OnEnable() override;
+
+ private:
+  void showStored();
 };
 
 // The settings pop-up: music, sound and vibration switches (remembered only: the game plays no sound and

@@ -121,6 +121,18 @@ TEST_F(PropsTest, AFreshInstallShowsEverySwitchOnAndATapStoresOffThenOn) {
   }
 }
 
+TEST_F(PropsTest, TheSwitchesShowTheirStoredStateInTheFrameTheWindowFirstOpens) {
+  engine::PlayerPrefs::SetInt("soundOff", 1);
+  auto& settings = *SettingWindow::Instance();
+  UIManager::Instance()->showSettingWindow();  // what the gear's tap does, before this frame is drawn
+  for (engine::Button* b : {settings.bgmBtn, settings.soundBtn, settings.vibrateBtn}) {
+    const auto& state = *b->gameObject().GetComponent<SwitchState>();
+    const bool off = state.name == "soundOff";
+    EXPECT_EQ(state.onObj->activeInHierarchy(), !off) << state.name;
+    EXPECT_EQ(state.offObj->activeInHierarchy(), off) << state.name;
+  }
+}
+
 TEST_F(PropsTest, ResetFromTheSettingsClearsTheBoardAndKeepsTheRest) {
   PlaceBall(2, {2.0f, 0.6f, 0.0f});
   PlaceBall(3, {-2.0f, 0.6f, 0.0f});
