@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
@@ -30,13 +31,27 @@ const engine::Camera* mainCamera() {
 
 }  // namespace
 
-void BallLook::LateUpdate() {
+void BallLook::Awake() {
+  fresh_.emplace_back(this);
+}
+
+void BallLook::PoseFresh() {
+  // Posing may make no new looks, but a look's owner may be destroyed by now.
+  for (const engine::Ref<BallLook>& look : fresh_)
+    if (look && look->gameObject().activeInHierarchy()) look->Pose();
+  fresh_.clear();
+}
+
+void BallLook::Pose() {
   const engine::Camera* camera = mainCamera();
   const engine::Transform* ball = transform().parent();
   if (!camera || !ball) return;
   const glm::vec3 centre = ball->position();
-  if (auto* body = ball->gameObject().GetComponent<engine::MeshRenderer>())
-    body->castShadows = centre.y < shadowBelowY;
+  if (auto* body = ball->gameObject().GetComponent<engine::MeshRenderer>()) {
+    const auto* rigidbody = ball->gameObject().GetComponent<engine::Rigidbody>();
+    const bool carried = rigidbody && rigidbody->isKinematic();
+    body->castShadows = centre.y < shadowBelowY && !(carried && centre.y > carriedShadowBelowY);
+  }
 
   // Along the ray from the camera to the ball: the picture lands on the middle of the face that is seen,
   // also for a ball far from the middle of the view.

@@ -1,13 +1,16 @@
 #pragma once
 #include <limits>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 // The look of a ball (or of the goal marker), kept up each frame from the child that holds its number
 // projector. The projector stands between the ball and the camera and looks along the ray from the camera,
 // with the camera's up: the number reads upright and unsquashed whichever way the board has turned the
-// ball. A ball above shadowBelowY casts no shadow: one rising far out of view to be spawned would throw a
-// shadow onto the board with no ball in sight.
+// ball. A ball above shadowBelowY casts no shadow, nor does one carried by the spawn's tweens (its body
+// kinematic) above carriedShadowBelowY: rising to be spawned, it would throw a shadow onto the tray far
+// from where it is seen.
 class BallLook : public engine::Component {
  public:
   // Distance from the ball's centre, in ball diameters (the ball's largest scale).
@@ -15,5 +18,22 @@ class BallLook : public engine::Component {
   // Above 0, the projector's picture is this many ball diameters high (for pictures no number sizes).
   float pictureSize = 0.0f;
   float shadowBelowY = std::numeric_limits<float>::infinity();
-  void LateUpdate() override;
+  float carriedShadowBelowY = std::numeric_limits<float>::infinity();
+
+  void Awake() override;
+  void LateUpdate() override { Pose(); }
+  void Pose();
+
+  // A look made during a frame has not started by its LateUpdate, so without this it would be drawn once
+  // in its template's pose: picture on the far side, shadow cast from wherever it was made.
+  static void PoseFresh();
+
+ private:
+  static inline std::vector<engine::Ref<BallLook>> fresh_;
+};
+
+// Runs BallLook::PoseFresh after the frame's updates and routines, where balls are made, and before drawing.
+class FreshBallLooks : public engine::Component {
+ public:
+  void LateUpdate() override { BallLook::PoseFresh(); }
 };

@@ -115,7 +115,9 @@ Ball& buildBall(const char* name, Body body, Transform* parent) {
   pro.transform().SetParent(&o.transform(), false);
   pro.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   pro.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  pro.AddComponent<BallLook>().shadowBelowY = 5.0f;
+  auto& look = pro.AddComponent<BallLook>();
+  look.shadowBelowY = 5.0f;
+  look.carriedShadowBelowY = BoardLayout::kBirth.y + 0.25f;
   auto& projector = pro.AddComponent<engine::Projector>();
   projector.orthographic = true;
   projector.nearClipPlane = 0.01f;

@@ -187,6 +187,7 @@ void MainScene::Build() {
   camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});
   camera.AddComponent<engine::Camera>().fieldOfView = 50.0f;
   camera.AddComponent<BoardCamera>().points = BoardLook::FramedPoints();
+  camera.AddComponent<FreshBallLooks>();
   BoardLook::SetUpSky();
   BoardLook::AddLightPool(camera, BoardLayers::kBall);
   // Warm light from above and in front of the player.
