@@ -56,7 +56,6 @@ constexpr float kSuccessModelY = 145.0f, kSuccessModelSize = 250.0f;
 constexpr glm::vec2 kSuccessCard{600.0f, 400.0f};
 constexpr float kSuccessCardY = -215.0f;
 constexpr float kGoalModelY = 185.0f, kGoalModelSize = 220.0f;
-constexpr float kGoalMarkerY = 15.0f, kGoalMarkerSize = 110.0f;
 constexpr glm::vec2 kGoalCard{600.0f, 260.0f};
 constexpr float kGoalCardY = -250.0f;
 
@@ -117,6 +116,24 @@ class FacesMixCamera : public engine::Component {
     transform().SetRotation(glm::quatLookAtLH(look, camera->transform().up()));
     // The picture two thirds of the model high, as on a ball.
     if (auto* projector = GetComponent<engine::Projector>()) projector->orthographicSize = diameter / 3.0f;
+  }
+};
+
+// The level-end panels show the goal themselves, with their titles where the board's goal marker stands on
+// its pole: the marker makes way while either panel shows.
+class MarkerMakesWay : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> marker;
+  std::vector<engine::Ref<engine::GameObject>> panels;
+
+  void LateUpdate() override {
+    if (!marker) return;
+    const bool panelShown =
+        std::any_of(panels.begin(), panels.end(), [](const auto& p) { return p && p->activeInHierarchy(); });
+    for (engine::Renderer* r : marker->GetComponentsInChildren<engine::Renderer>(true))
+      r->SetEnabled(!panelShown);
+    for (engine::Projector* p : marker->GetComponentsInChildren<engine::Projector>(true))
+      p->SetEnabled(!panelShown);
   }
 };
 
@@ -416,7 +433,6 @@ void BuildAiming(engine::Transform& birth) {
 }
 
 void BuildGoals(GameController& game) {
-  (void)game;
   // The main camera leaves the models to the mix camera.
   if (GameObject* main = GameObject::Find("Main Camera"))
     if (auto* camera = main->GetComponent<engine::Camera>())
@@ -434,25 +450,23 @@ void BuildGoals(GameController& game) {
   GameObject& successObj = child("successObj", &stage.transform());
   GameObject& goalObj = child("goalObj", &stage.transform());
   GameObject& plat = child("plat", &goalObj.transform());
-  // The marker under the model: a medal in the goal's colour with its number, tipped towards the camera, so
-  // it reads as a label and not as one more ball.
   GameObject& map = child("goalMap", &goalObj.transform());
-  map.transform().SetLocalEulerAngles({62.0f, 0.0f, 0.0f});
+  // The goal controller paints this medal with the goal too, but the panel shows the goal once, on the
+  // turning model: drawn, the medal made a second number under it (and the board's marker a third).
   map.AddComponent<engine::MeshFilter>().SetSharedMesh(engine::Meshes::RoundedCylinder(0.5f, 0.16f, 0.06f));
-  map.AddComponent<engine::MeshRenderer>();
+  map.AddComponent<engine::MeshRenderer>().SetEnabled(false);
   GameObject& num = child("num", &map.transform(), {0.0f, 0.0f, -1.0f});
   auto& projector = num.AddComponent<engine::Projector>();
   projector.orthographic = true;
   projector.nearClipPlane = 0.01f;
   projector.farClipPlane = 3.0f;
   projector.paintOwnTreeOnly = true;
-  num.AddComponent<FacesMixCamera>().camera = &mix;
+  projector.SetEnabled(false);
   setLayerDeep(goalObj.transform(), BoardLayers::kGoal);
   // The sizes are the models' diameters: a ball's mesh is one unit across at scale 1.
   auto& framing = stage.AddComponent<ModelFraming>();
   framing.items = {{&successObj.transform(), kSuccessModelY, kSuccessModelSize},
-                   {&plat.transform(), kGoalModelY, kGoalModelSize},
-                   {&map.transform(), kGoalMarkerY, kGoalMarkerSize}};
+                   {&plat.transform(), kGoalModelY, kGoalModelSize}};
   framing.LateUpdate();
 
   auto& goal = GameObject::Create("GoalController").AddComponent<GoalController>();
@@ -473,6 +487,9 @@ void BuildGoals(GameController& game) {
   PanelKit::BuildScope building;
   mixer.successPanel = &successPanel();
   mixer.goalPanel = &goalPanel(map);
+  auto& makesWay = stage.AddComponent<MarkerMakesWay>();
+  makesWay.marker = game.map;
+  makesWay.panels = {mixer.successPanel, mixer.goalPanel};
 }
 
 void BuildPanels() {

@@ -10,13 +10,18 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/GameController.h"
+#include "game/board/GoalController.h"
 #include "game/scene/MainScene.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/ScopedLanguage.h"
@@ -98,6 +103,44 @@ std::vector<std::string> Overlaps(const std::string& shot) {
   return problems;
 }
 
+bool Drawn(const engine::Component* c) {
+  return c && c->enabled() && c->gameObject().activeInHierarchy();
+}
+
+// A number picture is drawn when its projector is and so is the model it paints.
+bool NumberDrawn(const engine::GameObject* model) {
+  if (!model) return false;
+  const auto* projector = model->GetComponentInChildren<engine::Projector>(true);
+  return Drawn(projector) && Drawn(model->GetComponent<engine::MeshRenderer>());
+}
+
+// The level-end panels, whose titles stand over the board with no card under them, against the board's goal
+// marker on its pole: no title lies over it while it is drawn, and the goal panel shows the goal's number
+// once (its model, the medal, the marker).
+std::vector<std::string> GoalProblems(const std::string& shot) {
+  std::vector<std::string> problems;
+  if (shot != "success" && shot != "goal") return problems;
+  const GameController& game = *GameController::Instance();
+  if (Drawn(game.map ? game.map->GetComponent<engine::MeshRenderer>() : nullptr)) {
+    const engine::Camera& camera = *engine::Camera::main();
+    const glm::vec3 centre = game.map->transform().position();
+    const float radius = 0.5f * game.map->transform().lossyScale().x;
+    const glm::vec3 a = camera.WorldToScreenPoint(centre - camera.transform().right() * radius),
+                    b = camera.WorldToScreenPoint(centre + camera.transform().right() * radius);
+    const float r = 0.5f * glm::distance(a, b);
+    const glm::vec3 c = camera.WorldToScreenPoint(centre);
+    for (const Piece& piece : Pieces("PanelCanvas"))
+      if (!piece.button && Overlap(piece.rect, {c.x - r, c.y - r, 2.0f * r, 2.0f * r}))
+        problems.push_back(fmt::format("{0}: {1} lies over the board's goal marker", shot, piece.what));
+  }
+  if (shot == "goal") {
+    const GoalController& goal = *GoalController::Instance();
+    const int shown = NumberDrawn(goal.obj) + NumberDrawn(goal.map) + NumberDrawn(game.map);
+    if (shown != 1) problems.push_back(fmt::format("goal: the goal's number shows {0} times", shown));
+  }
+  return problems;
+}
+
 bool Chinese(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
@@ -133,6 +176,7 @@ std::vector<std::string> Problems(const std::string& shot, bool english) {
                       shot, button->gameObject().name(), r.x, r.y, r.z, r.w));
   }
   for (std::string& p : Overlaps(shot)) problems.push_back(std::move(p));
+  for (std::string& p : GoalProblems(shot)) problems.push_back(std::move(p));
   return problems;
 }
 
