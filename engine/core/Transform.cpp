@@ -42,13 +42,33 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 Transform::~Transform() {
   if (parent_) std::erase(parent_->children_, this);
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->Changed();
+  }
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::Forget() {
+  cached_ = 0;
+  for (Transform* child : children_) child->Changed();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (!(cached_ & kWorld)) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    cached_ |= kWorld;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  if (!(cached_ & kInverse)) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    cached_ |= kInverse;
+  }
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const {
@@ -56,7 +76,11 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!(cached_ & kRotation)) {
+    rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    cached_ |= kRotation;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -65,10 +89,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  Changed();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -110,11 +136,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Forget();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+    Changed();
   }
   gameObject().RefreshActiveInHierarchy();
 }

@@ -25,10 +25,22 @@ class Transform : public Component {
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
   glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
-  void SetLocalEulerAngles(const glm::vec3& e) { localRotation_ = EulerToQuat(e); }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
+  void SetLocalEulerAngles(const glm::vec3& e) {
+    localRotation_ = EulerToQuat(e);
+    Changed();
+  }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -42,8 +54,8 @@ class Transform : public Component {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -66,11 +78,24 @@ class Transform : public Component {
   void SetAsLastSibling();
 
  private:
+  // World poses are read far more often than they change (every ball, every frame, up the parent chain), so
+  // each is kept until this transform or one above it moves. Stale caches of this and everything below.
+  void Changed() {
+    if (cached_) Forget();
+  }
+  void Forget();
+  enum Cache : unsigned { kWorld = 1, kInverse = 2, kRotation = 4 };
+
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Which of the world pose's caches hold. Computing one below computes the same one above it first, so
+  // where none holds, none holds anywhere below either, and forgetting stops there.
+  mutable unsigned cached_ = 0;
+  mutable glm::mat4 world_{1.0f}, inverse_{1.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine
