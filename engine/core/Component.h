@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
@@ -73,6 +75,10 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  // The exact type and its hash, taken once when the component is attached: type lookups compare hashes
+  // first, and most lookups are misses.
+  const std::type_info* type_ = nullptr;
+  std::size_t typeHash_ = 0;
   std::uint32_t callbacks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -29,6 +29,8 @@ GameObject::~GameObject() {
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t callbacks) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.type_ = &typeid(c);
+  c.typeHash_ = c.type_->hash_code();
   components_.push_back(std::move(component));
   engine_->RegisterComponent(c, callbacks);
   if (activeInHierarchy_) engine_->ActivateComponent(c);

@@ -79,13 +79,16 @@ class GameObject : public Object {
 
  private:
   // A final component type has no subclasses, so the exact type answers; a dynamic_cast that fails walks the
-  // whole class tree, comparing type names, and contact callbacks look up balls that way every step.
+  // whole class tree, comparing type names, and contact callbacks look up balls that way every step. Types
+  // that differ almost always differ in their hashes, which saves comparing their names.
   template <class T>
   static T* As(Component* c) {
-    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+      static const std::size_t hash = typeid(T).hash_code();
+      return c->typeHash_ == hash && *c->type_ == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
       return dynamic_cast<T*>(c);
+    }
   }
 
   void Attach(std::unique_ptr<Component> component, std::uint32_t callbacks);

@@ -109,7 +109,7 @@ class Collider : public Component {
   Shape* shape_ = nullptr;
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   float radius() const { return radius_; }
   void SetRadius(float r);
@@ -121,7 +121,7 @@ class SphereCollider : public Collider {
   glm::vec3 center_{0.0f};
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   glm::vec3 size() const { return size_; }
   void SetSize(const glm::vec3& s);
@@ -133,7 +133,7 @@ class BoxCollider : public Collider {
   glm::vec3 center_{0.0f};
 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
   glm::vec3 center() const { return center_; }
   void SetCenter(const glm::vec3& c);
@@ -152,7 +152,7 @@ class CapsuleCollider : public Collider {
 };
 
 // A convex hull (for bodies) or a static triangle mesh (for the board) from points in local space.
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
   bool convex() const { return convex_; }

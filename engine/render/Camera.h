@@ -18,7 +18,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // Looks along its transform's forward axis. Cameras draw in order of depth (lowest first) into the part of
 // the screen given by rect (normalised, origin bottom left); then the interface canvases draw on top.
-class Camera : public Component {
+class Camera final : public Component {
  public:
   void Awake() override;
 

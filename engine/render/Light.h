@@ -7,7 +7,7 @@ namespace engine {
 enum class LightShadows { None, Soft };
 
 // The scene's one directional light: it shines along its transform's forward axis.
-class Light : public Component {
+class Light final : public Component {
  public:
   void Awake() override;
 

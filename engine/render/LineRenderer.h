@@ -12,7 +12,7 @@ enum class LineTextureMode { Stretch, Tile };
 // A camera-facing strip through its positions. The material's "_MainTex" is mapped along the line (u from
 // 0 to 1 when stretched, one repeat per width when tiled) with the material's texture scale and offset, so
 // moving the offset scrolls it.
-class LineRenderer : public Renderer {
+class LineRenderer final : public Renderer {
  public:
   void Awake() override;
 

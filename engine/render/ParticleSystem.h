@@ -39,7 +39,7 @@ enum class ParticleSimulationSpace { Local, World };
 // Camera-facing particles simulated in scaled time. Each cycle lasts main.duration: bursts fire at their
 // times, the rate emits continuously; without main.loop the system stops emitting after one cycle and stops
 // when its last particle dies. Shapes emit along the object's up axis (cone, hemisphere) or all round.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   struct MainModule {
     float duration = 5.0f;

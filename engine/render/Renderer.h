@@ -37,7 +37,7 @@ class Renderer : public Component {
   bool ownsFirst_ = false;
 };
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
  public:
   const MeshPtr& sharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }

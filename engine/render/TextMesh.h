@@ -12,7 +12,7 @@ enum class TextAlignment { Left, Center, Right };
 // Text in the scene, on the object's xy plane, read from a camera looking along +z. One em of the font is
 // characterSize × fontSize / 10 world units high; anchor says which point of the text block sits at the
 // object's origin. Drawn with a shared "GUI/Text Shader" material unless one is set.
-class TextMesh : public Renderer {
+class TextMesh final : public Renderer {
  public:
   void Awake() override;
 

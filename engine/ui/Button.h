@@ -36,12 +36,12 @@ struct ColorBlock {
 // A press and release over it clicks it. While pressed its target graphic is tinted (pressedColor) and the
 // button draws a little smaller (pressedScale, drawing only: its Transform is left alone); when not
 // interactable it is tinted disabledColor and takes no clicks.
-class Button : public Component,
-               public IPointerDownHandler,
-               public IPointerUpHandler,
-               public IPointerClickHandler,
-               public IPointerEnterHandler,
-               public IPointerExitHandler {
+class Button final : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler {
  public:
   void Awake() override;
   void LateUpdate() override;

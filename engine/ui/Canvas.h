@@ -19,7 +19,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 // the same pixels. Canvases draw after every camera, ordered by sorting layer id, then sorting order, then
 // the order they are met in the scene; a nested canvas draws inside its parent unless it overrides sorting.
 // A disabled canvas draws nothing and takes no touches.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   void Awake() override;
 
@@ -57,7 +57,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 // Sets its canvas's scale factor: constant, or from the screen against a reference resolution, blending
 // (logarithmically) between matching the width (0) and the height (1).
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
  public:
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   float scaleFactor = 1.0f;
@@ -69,11 +69,11 @@ class CanvasScaler : public Component {
 };
 
 // Makes its canvas take touches: the event system only hit-tests canvases that have an enabled one.
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster final : public Component {};
 
 // Fades and gates everything under it: alpha multiplies the colours, blocksRaycasts false lets touches pass
 // through, interactable false turns its buttons off.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
   bool interactable = true;

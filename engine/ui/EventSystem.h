@@ -59,7 +59,7 @@ struct RaycastResult {
 // Update) it reads the primary pointer: a press goes to the topmost raycast target under it (the first
 // press handler at or above it); a release goes back to the pressed object, and when the release is over
 // the same click handler that took the press, that handler gets a click.
-class EventSystem : public Component {
+class EventSystem final : public Component {
  public:
   void Awake() override;
   void OnDestroy() override;

@@ -50,7 +50,7 @@ class Graphic : public Component {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical };
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   SpritePtr sprite;  // none: a plain rectangle of the colour
   ImageType type = ImageType::Simple;
@@ -68,7 +68,7 @@ class Image : public Graphic {
 };
 
 // A texture with a uv rectangle, no slicing.
-class RawImage : public Graphic {
+class RawImage final : public Graphic {
  public:
   TexturePtr texture;
   glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in uv
@@ -81,7 +81,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 // Text in its rectangle. Glyphs are rasterised at fontSize × the canvas scale factor, so they are sharp at
 // any screen size. Best fit picks the largest size between the min and max sizes that fits the rectangle.
-class Text : public Graphic {
+class Text final : public Graphic {
  public:
   std::string text;
   FontPtr font;  // the default (CJK) font when empty
@@ -123,7 +123,7 @@ class Shadow : public Component {
 };
 
 // Four shadows around the graphic: an outline.
-class Outline : public Shadow {
+class Outline final : public Shadow {
  public:
   void ModifyMesh(std::vector<UIQuad>& quads) const override;
 };
