@@ -31,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
   c.gameObject_ = this;
   c.type_ = &typeid(c);
   c.typeHash_ = c.type_->hash_code();
+  Transform::NoteLayoutChange();
   components_.push_back(std::move(component));
   engine_->RegisterComponent(c, callbacks);
   if (activeInHierarchy_) engine_->ActivateComponent(c);
@@ -39,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Transform::NoteLayoutChange();
   RefreshActiveInHierarchy();
 }
 
@@ -65,7 +67,8 @@ void GameObject::ApplyActivity(bool wasActive) {
 }
 
 void GameObject::RemoveDestroyedComponents() {
-  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+    Transform::NoteLayoutChange();
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 Transform::~Transform() {
+  NoteLayoutChange();
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* child : children_) {
     child->parent_ = nullptr;
@@ -136,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  NoteLayoutChange();
   Forget();
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -178,6 +180,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
   if (!parent_) return;
+  NoteLayoutChange();
   std::erase(parent_->children_, this);
   parent_->children_.push_back(this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,10 +78,18 @@ class Transform : public Component {
   int GetSiblingIndex() const;
   void SetAsLastSibling();
 
+  // An interface layout reads the poses and the tree of the transforms it places, and marks them. It can
+  // skip its work while this count of changes to what it reads stays the same: moves of marked transforms,
+  // and every change of the tree, of an object's activity or of its components.
+  void MarkLaidOut() { laidOut_ = true; }
+  static std::uint64_t LayoutChanges() { return layoutChanges_; }
+  static void NoteLayoutChange() { ++layoutChanges_; }
+
  private:
   // World poses are read far more often than they change (every ball, every frame, up the parent chain), so
   // each is kept until this transform or one above it moves. Stale caches of this and everything below.
   void Changed() {
+    if (laidOut_) ++layoutChanges_;
     if (cached_) Forget();
   }
   void Forget();
@@ -94,6 +103,8 @@ class Transform : public Component {
   // Which of the world pose's caches hold. Computing one below computes the same one above it first, so
   // where none holds, none holds anywhere below either, and forgetting stops there.
   mutable unsigned cached_ = 0;
+  bool laidOut_ = false;
+  static inline std::uint64_t layoutChanges_ = 0;
   mutable glm::mat4 world_{1.0f}, inverse_{1.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

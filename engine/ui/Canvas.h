@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +40,16 @@ class Canvas final : public Component {
   // Screen pixels per canvas unit (the root canvas's, for nested ones).
   float scaleFactor();
   void SetScaleFactor(float f) { scaleFactor_ = f; }
+
+  // What the layout last laid this canvas out for: the count of layout changes after it, the screen and
+  // the scale factor. Absent before the first layout.
+  struct LaidOut {
+    std::uint64_t changes;
+    glm::vec2 screen;
+    float scaleFactor;
+    bool operator==(const LaidOut&) const = default;
+  };
+  std::optional<LaidOut> laidOut;
   // The canvas rectangle's size in canvas units.
   glm::vec2 size();
   RectTransform& rectTransform();

@@ -62,6 +62,7 @@ void PlaceRoot(Canvas& canvas) {
 void LayoutChildren(Transform& parent, glm::vec2 size, glm::vec2 pivot, const glm::mat4& parentToScreen) {
   for (Transform* child : parent.children()) {
     if (!child->gameObject().activeSelf()) continue;
+    child->MarkLaidOut();
     glm::vec2 childSize(0.0f), childPivot(0.5f);
     RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
     if (rt) {
@@ -135,14 +136,25 @@ void Collect(Transform& node, State state, std::vector<Unit>& units, bool isRoot
 }  // namespace
 
 void LayoutCanvases(Engine& engine) {
+  // A canvas whose screen and scale stay and under which nothing the layout reads has changed since its
+  // last layout keeps it: this runs every frame, and most frames change nothing in the interface.
+  const std::uint64_t changes = Transform::LayoutChanges();
+  std::vector<Canvas*> laidOut;
   for (Canvas* c : Registry<Canvas>::All(engine)) {
     if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
+    c->transform().MarkLaidOut();
     PlaceRoot(*c);
+    const Canvas::LaidOut wanted{changes, ScreenSize(), c->scaleFactor()};
+    laidOut.push_back(c);
+    if (c->laidOut == wanted) continue;
     RectTransform& rt = c->rectTransform();
     const glm::mat4 toScreen = RootToScreen(*c);
     rt.SetToScreen(toScreen);
     LayoutChildren(c->transform(), rt.size(), rt.pivot(), toScreen);
   }
+  // Placing the roots and laying out count as changes too; what counts from here on comes from elsewhere.
+  const std::uint64_t after = Transform::LayoutChanges();
+  for (Canvas* c : laidOut) c->laidOut = Canvas::LaidOut{after, ScreenSize(), c->scaleFactor()};
 }
 
 std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {

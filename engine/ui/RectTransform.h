@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -21,11 +22,14 @@ class RectTransform final : public Component {
   glm::vec2 pivot() const { return pivot_; }
   glm::vec2 sizeDelta() const { return sizeDelta_; }
   glm::vec2 anchoredPosition() const;
-  void SetAnchorMin(glm::vec2 v) { anchorMin_ = v; }
-  void SetAnchorMax(glm::vec2 v) { anchorMax_ = v; }
-  void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min, anchorMax_ = max; }
-  void SetPivot(glm::vec2 v) { pivot_ = v; }
-  void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+  void SetAnchorMin(glm::vec2 v) { Set(anchorMin_, v); }
+  void SetAnchorMax(glm::vec2 v) { Set(anchorMax_, v); }
+  void SetAnchors(glm::vec2 min, glm::vec2 max) {
+    Set(anchorMin_, min);
+    Set(anchorMax_, max);
+  }
+  void SetPivot(glm::vec2 v) { Set(pivot_, v); }
+  void SetSizeDelta(glm::vec2 v) { Set(sizeDelta_, v); }
   void SetAnchoredPosition(glm::vec2 v);
   // Corners relative to the anchor corners (lower left, upper right).
   glm::vec2 offsetMin() const;
@@ -55,6 +59,11 @@ class RectTransform final : public Component {
   void SetToScreen(const glm::mat4& m) { toScreen_ = m; }
 
  private:
+  // Every change the layout reads is counted, so that it can tell when there is nothing to lay out.
+  static void Set(glm::vec2& field, glm::vec2 v) {
+    field = v;
+    Transform::NoteLayoutChange();
+  }
   glm::vec2 AnchorReference() const;  // where the anchors put the pivot, in the parent's space
   glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
   glm::vec2 sizeDelta_{100.0f};
