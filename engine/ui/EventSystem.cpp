@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -54,25 +56,50 @@ EventSystem* EventSystem::current() {
   return all.empty() ? nullptr : all.back();
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) const {
-  std::vector<RaycastResult> hits;
-  if (!Engine::HasCurrent()) return hits;
+template <class Hit>
+void EventSystem::Raycast(glm::vec2 screen, Hit hit) const {
+  if (!Engine::HasCurrent()) return;
   const auto graphics = ui::CollectGraphics(Engine::Current());
   for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
     const ui::DrawnGraphic& d = graphics[static_cast<std::size_t>(i)];
     Graphic& g = *d.graphic;
     if (!g.raycastTarget || !d.raycastable || !d.blocksRaycasts || !g.isActiveAndEnabled()) continue;
-    RectTransform& rt = g.rectTransform();
-    const glm::vec4 r = rt.rect();
+    const glm::vec4 r = g.rectTransform().rect();
+    // The box around the element on the screen first: most elements are far from the pointer, and going
+    // back into the element's own space takes a matrix inverse.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.z, r.y), glm::vec2(r.x, r.y + r.w),
+                                   glm::vec2(r.x + r.z, r.y + r.w)}) {
+      const glm::vec2 c(d.toScreen * glm::vec4(corner, 0.0f, 1.0f));
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+    constexpr float kSlack = 0.5f;  // rounding of the corners must not lose a point on an edge
+    if (screen.x < lo.x - kSlack || screen.y < lo.y - kSlack || screen.x > hi.x + kSlack ||
+        screen.y > hi.y + kSlack)
+      continue;
     const glm::vec2 p(glm::inverse(d.toScreen) * glm::vec4(screen, 0.0f, 1.0f));
     if (p.x < r.x || p.y < r.y || p.x > r.x + r.z || p.y > r.y + r.w) continue;
-    hits.push_back({&g.gameObject(), &g, d.canvas ? d.canvas->rootCanvas() : nullptr, i});
+    if (!hit(RaycastResult{&g.gameObject(), &g, d.canvas ? d.canvas->rootCanvas() : nullptr, i})) return;
   }
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) const {
+  std::vector<RaycastResult> hits;
+  Raycast(screen, [&](const RaycastResult& r) {
+    hits.push_back(r);
+    return true;
+  });
   return hits;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-  return !RaycastAll(Input::mousePosition()).empty();
+  bool over = false;
+  Raycast(Input::mousePosition(), [&](const RaycastResult&) {
+    over = true;
+    return false;
+  });
+  return over;
 }
 
 bool EventSystem::IsPointerOverUIObject() {

@@ -80,6 +80,10 @@ class EventSystem final : public Component {
   const PointerEventData& pointer() const { return pointer_; }
 
  private:
+  // Calls hit(result) for each element under the point, topmost first, until it returns false.
+  template <class Hit>
+  void Raycast(glm::vec2 screen, Hit hit) const;
+
   PointerEventData pointer_;
   Ref<GameObject> pressed_;
   Ref<GameObject> pressedDown_;
