@@ -1,5 +1,7 @@
 #include "app/HostStartup.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "app/DeveloperPanel.h"
@@ -109,8 +111,14 @@ void HostStartup::LogTestError() {
 }
 
 engine::Routine HostStartup::LogTestErrors(double every) {
+  // The error reporter keeps a quiet time on the wall clock, and a headless run races ahead of the wall: test
+  // errors stay a quarter of a second of wall time apart, so that each of them is reported.
+  using Wall = std::chrono::steady_clock;
+  Wall::time_point last{};
   while (true) {
     co_await engine::WaitForSeconds{every};
+    co_await engine::WaitUntil{[&last] { return Wall::now() - last >= std::chrono::milliseconds(250); }};
+    last = Wall::now();
     LogTestError();
   }
 }

@@ -205,7 +205,8 @@ TEST_F(HostEndToEnd, TheHostFetchesAFreshConfigurationLogsInBeforeItsBatchesAndR
     ++expected;
     EXPECT_TRUE(reported.count(text)) << "no report for: " << text;
   }
-  EXPECT_GE(expected, 8);
+  // The game keeps its test errors a quarter of a second of wall time apart: a fast machine logs fewer.
+  EXPECT_GE(expected, 3);
 }
 
 TEST_F(HostEndToEnd, AfterRunsAgainstAFailingServerAndAFinalCleanRunEveryQueuedEventHasArrived) {
