@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -220,15 +222,18 @@ KilledRun KillAfter(pid_t child, int in, double seconds) {
 }
 
 TEST(KeptBoard, AKillAtAnyMomentRestartsIntoTheLastStoredBoardOrTheOneBefore) {
-  constexpr int kKills = 8;
-  const auto seed = std::random_device{}();
+  // BALLMERGE_SOAK_KILLS and BALLMERGE_SOAK_SEED set the number of kills and repeat a draw of their moments.
+  const char* killsGiven = std::getenv("BALLMERGE_SOAK_KILLS");
+  const int kills = killsGiven ? std::max(1, std::atoi(killsGiven)) : 8;
+  const char* given = std::getenv("BALLMERGE_SOAK_SEED");
+  const auto seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   testing_support::TempDir dir;
   std::string stored;  // what the store held before each run
   int records = 0, lastOne = 0, oneBefore = 0, unchanged = 0;
   std::size_t mostBalls = 0;
-  for (int k = 0; k <= kKills; ++k) {
+  for (int k = 0; k <= kills; ++k) {
     engine::PlayerPrefs::Close();
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -240,7 +245,7 @@ TEST(KeptBoard, AKillAtAnyMomentRestartsIntoTheLastStoredBoardOrTheOneBefore) {
     }
     ::close(fds[1]);
     // The last run only shows what the last kill left.
-    const double wait = k == kKills ? 0.0 : std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    const double wait = k == kills ? 0.0 : std::uniform_real_distribution<double>(0.0, 1.0)(random);
     const KilledRun run = KillAfter(child, fds[0], wait);
     ::close(fds[0]);
 
@@ -252,7 +257,7 @@ TEST(KeptBoard, AKillAtAnyMomentRestartsIntoTheLastStoredBoardOrTheOneBefore) {
       ASSERT_TRUE(expected && got);
       EXPECT_TRUE(SameBoard(*got, *expected)) << "run " << k << " restarted into what the store held";
     }
-    if (k == kKills) break;
+    if (k == kills) break;
 
     const std::string now = StoredText(dir.path());
     ASSERT_TRUE(BoardRecord::Parse(now)) << "run " << k << " left a readable record";
@@ -270,7 +275,7 @@ TEST(KeptBoard, AKillAtAnyMomentRestartsIntoTheLastStoredBoardOrTheOneBefore) {
     if (auto r = BoardRecord::Parse(now)) mostBalls = std::max(mostBalls, r->balls.size());
     stored = now;
   }
-  std::cout << "kept board kill test: seed " << seed << ", " << kKills << " kills, " << records
+  std::cout << "kept board kill test: seed " << seed << ", " << kills << " kills, " << records
             << " records written; the store held the last one " << lastOne << " times, the one before "
             << oneBefore << ", the previous run's " << unchanged << "; up to " << mostBalls
             << " balls restored\n";
