@@ -1,6 +1,8 @@
 #include "game/board/BoardRecord.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -25,9 +27,11 @@ glm::vec3 readVec(const json& j, const char* name) {
   glm::vec3 v;
   for (int i = 0; i < 3; ++i) {
     if (!a[i].is_number()) throw Unreadable{std::string(name) + " is not three numbers"};
-    v[i] = a[i].get<float>();
-    if (!std::isfinite(v[i]) || std::abs(v[i]) > BoardRecord::kMaxCoordinate)
+    // Checked as read: a number past the float range must not be narrowed.
+    const double d = a[i].get<double>();
+    if (!std::isfinite(d) || std::abs(d) > BoardRecord::kMaxCoordinate)
       throw Unreadable{std::string(name) + " is off the board"};
+    v[i] = static_cast<float>(d);
   }
   return v;
 }
@@ -35,6 +39,10 @@ glm::vec3 readVec(const json& j, const char* name) {
 int readInt(const json& j, const char* name) {
   const json& v = j.at(name);
   if (!v.is_number_integer()) throw Unreadable{std::string(name) + " is not an integer"};
+  const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                           : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                 v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) throw Unreadable{std::string(name) + " is out of range"};
   return v.get<int>();
 }
 
