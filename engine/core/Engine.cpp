@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Application.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -12,7 +13,11 @@
 namespace engine {
 namespace {
 
-Engine* current = nullptr;
+// Live engines, the current one last: an engine that goes while another is current leaves it current.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 unsigned long waitSerial = 0;
 
 }  // namespace
@@ -38,8 +43,7 @@ Engine::Engine(EngineOptions options) : clock_(std::move(options.clock)) {
   Random::InitState(options.seed);
   Debug::MarkMainThread();
   Input::Reset();
-  previous_ = current;
-  current = this;
+  liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -49,16 +53,16 @@ Engine::~Engine() {
   DestroyNow(all, {});
   objects_.clear();
   modules_.clear();
-  current = previous_;
+  std::erase(liveEngines(), this);
 }
 
 Engine& Engine::Current() {
-  if (!current) throw std::logic_error("no engine is running");
-  return *current;
+  if (liveEngines().empty()) throw std::logic_error("no engine is running");
+  return *liveEngines().back();
 }
 
 bool Engine::HasCurrent() {
-  return current != nullptr;
+  return !liveEngines().empty();
 }
 
 GameObject& Engine::CreateGameObject(std::string name) {
@@ -96,26 +100,43 @@ void Engine::DeactivateComponent(Component& c) {
 
 void Engine::RunStarts() {
   // Components made during a Start start in the same pass, before any Update sees them.
+  ++passDepth_;
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c || c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->Start();
+    GuardCallback(*c, "Start", [c] { c->Start(); });
   }
-  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+  EndPass();
+  std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
 }
 
-void Engine::RunList(std::vector<Component*>& list, void (Component::*callback)()) {
+void Engine::RunList(std::vector<Component*>& list, void (Component::*callback)(), std::string_view name) {
+  // Only what was there when the pass began; a component destroyed on the way leaves a null in its place
+  // until the pass is over, so the indices hold.
+  ++passDepth_;
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
-    (c->*callback)();
+    if (!c || !c->started_ || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+    GuardCallback(*c, name, [c, callback] { (c->*callback)(); });
   }
+  EndPass();
+}
+
+void Engine::EndPass() {
+  if (--passDepth_ > 0 || !listsDirty_) return;
+  for (auto* list : {&pendingStart_, &fixedList_, &updateList_, &lateList_}) std::erase(*list, nullptr);
+  listsDirty_ = false;
 }
 
 void Engine::Step(double realDelta) {
   inFrame_ = true;
+  // Whatever escapes a module, the engine is not left inside a frame.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
   clock_->OnFrame(realDelta);
   auto& t = time_;
   ++t.frameCount;
@@ -135,15 +156,15 @@ void Engine::Step(double realDelta) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    RunList(fixedList_, &Component::FixedUpdate);
+    RunList(fixedList_, &Component::FixedUpdate, "FixedUpdate");
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
 
-  RunList(updateList_, &Component::Update);
+  RunList(updateList_, &Component::Update, "Update");
   routines_.ResumeFrameWaits();
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterRoutines();
-  RunList(lateList_, &Component::LateUpdate);
+  RunList(lateList_, &Component::LateUpdate, "LateUpdate");
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
@@ -231,20 +252,21 @@ void Engine::DestroyNow(std::vector<GameObject*> doomed, std::vector<Component*>
     if (c.awoken_) c.OnDestroy();
     routines_.StopAll(c);
     c.destroyed_ = true;
-    listsDirty_ = true;
   };
   for (Component* c : components) finish(*c);
   for (GameObject* o : ordered)
     for (auto& c : o->components()) finish(*c);
 
-  auto dropDestroyed = [](std::vector<Component*>& list) {
-    std::erase_if(list, [](Component* c) { return c->destroyed_; });
-  };
-  dropDestroyed(pendingStart_);
-  dropDestroyed(fixedList_);
-  dropDestroyed(updateList_);
-  dropDestroyed(lateList_);
-  listsDirty_ = false;
+  // Inside a pass the lists keep their length (nulls where the destroyed were) until the pass is over.
+  for (auto* list : {&pendingStart_, &fixedList_, &updateList_, &lateList_}) {
+    if (passDepth_ == 0) {
+      std::erase_if(*list, [](Component* c) { return c->destroyed_; });
+    } else {
+      for (Component*& c : *list)
+        if (c && c->destroyed_) c = nullptr;
+      listsDirty_ = true;
+    }
+  }
 
   std::vector<GameObject*> owners;
   for (Component* c : components) owners.push_back(&c->gameObject());

@@ -100,7 +100,8 @@ class Engine {
   template <class Fn>
   void ForEachComponent(Fn fn);
   void RunStarts();
-  void RunList(std::vector<Component*>& list, void (Component::*callback)());
+  void RunList(std::vector<Component*>& list, void (Component::*callback)(), std::string_view name);
+  void EndPass();
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
   void ProcessDestroyQueue();
@@ -120,8 +121,8 @@ class Engine {
   std::string pendingScene_;
   Event<const std::string&> sceneLoaded_;
   bool inFrame_ = false;
-  bool listsDirty_ = false;
-  Engine* previous_ = nullptr;
+  int passDepth_ = 0;        // frame passes under way (Start, FixedUpdate, Update, LateUpdate)
+  bool listsDirty_ = false;  // a pass left nulls in the lists
 };
 
 // Engine API in the names game code uses.

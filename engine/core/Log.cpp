@@ -17,7 +17,7 @@ struct Line {
 struct LogState {
   std::atomic<LogLevel> level{LogLevel::Info};
   std::atomic<bool> terminal{true};
-  std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};  // each new engine marks it
   std::mutex pendingMutex;
   std::deque<Line> pending;
   Event<const std::string&, const std::string&, LogType> event;
@@ -51,7 +51,7 @@ void writeTerminal(const std::string& message, LogType type) {
 void emit(std::string message, LogType type) {
   auto& s = state();
   writeTerminal(message, type);
-  if (std::this_thread::get_id() == s.mainThread) {
+  if (std::this_thread::get_id() == s.mainThread.load()) {
     s.event.Invoke(message, std::string(), type);
   } else {
     std::lock_guard lock(s.pendingMutex);
@@ -72,6 +72,9 @@ void Debug::LogError(std::string_view message) {
 }
 void Debug::LogException(const std::exception& e) {
   emit(e.what(), LogType::Exception);
+}
+void Debug::LogException(std::string_view message) {
+  emit(std::string(message), LogType::Exception);
 }
 void Debug::LogException(std::exception_ptr e) {
   try {
@@ -111,7 +114,7 @@ void Debug::MarkMainThread() {
   state().mainThread = std::this_thread::get_id();
 }
 bool Debug::IsMainThread() {
-  return std::this_thread::get_id() == state().mainThread;
+  return std::this_thread::get_id() == state().mainThread.load();
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ class Debug {
   static void LogError(std::string_view message);
   static void LogException(const std::exception& e);
   static void LogException(std::exception_ptr e);
+  // An exception already turned into its line (with where it came from).
+  static void LogException(std::string_view message);
 
   template <class... A>
   static void LogFormat(fmt::format_string<A...> f, A&&... args) {

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsMath.h"
@@ -683,17 +684,24 @@ void PhysicsModule::RefreshListeners(Body& body) {
   }
 }
 
+namespace {
+
+std::string_view CallbackName(void (Component::*callback)(const Collision&)) {
+  if (callback == &Component::OnCollisionEnter) return "OnCollisionEnter";
+  return callback == &Component::OnCollisionStay ? "OnCollisionStay" : "OnCollisionExit";
+}
+
+std::string_view CallbackName(void (Component::*callback)(Collider&)) {
+  return callback == &Component::OnTriggerEnter ? "OnTriggerEnter" : "OnTriggerExit";
+}
+
+}  // namespace
+
 void PhysicsModule::Deliver(Body& self, Body& other, void (Component::*callback)(const Collision&)) {
   for (std::size_t k = 0; k < self.listeners.size(); ++k) {
     Component* component = self.listeners[k].get();
     if (!component) continue;  // destroyed by an earlier callback
-    try {
-      (component->*callback)(collision_);
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
-    } catch (...) {
-      Debug::LogError("Unknown exception in a contact callback");
-    }
+    GuardCallback(*component, CallbackName(callback), [&] { (component->*callback)(collision_); });
     if (!Alive(self, other)) return;
   }
 }
@@ -726,13 +734,7 @@ void PhysicsModule::SendTrigger(const Pair& pair, void (Component::*callback)(Co
     for (std::size_t k = 0; k < self.listeners.size(); ++k) {
       Component* component = self.listeners[k].get();
       if (!component) continue;
-      try {
-        (component->*callback)(*otherCollider);
-      } catch (const std::exception& e) {
-        Debug::LogException(e);
-      } catch (...) {
-        Debug::LogError("Unknown exception in a trigger callback");
-      }
+      GuardCallback(*component, CallbackName(callback), [&] { (component->*callback)(*otherCollider); });
       if (!Alive(self, other) || (epoch_ != dispatchEpoch_ && !alive)) return;
     }
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -30,12 +30,14 @@ void RoutineScheduler::Resume(Entry& entry) {
     return;
   }
   entry.task->wait = {};
+  const std::type_info& hostType = typeid(*entry.host.get());  // the routine may destroy its host
   ++passDepth_;
   entry.task->leaf.resume();
   --passDepth_;
   if (entry.task->done) {
     entry.stopped = true;
-    if (auto e = entry.root.handle().promise().exception) Debug::LogException(e);
+    if (auto e = entry.root.handle().promise().exception)
+      LogCallbackException(hostType, entry.host.get(), "routine", e);
   }
 }
 

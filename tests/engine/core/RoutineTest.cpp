@@ -117,7 +117,8 @@ TEST_F(Routines, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
   host.StartCoroutine(countFrames(&frames));
   StepFrames(3);
   engine::Debug::logMessageReceived().Remove(token);
-  EXPECT_EQ(errors, std::vector<std::string>{"boom in routine"});
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"boom in routine (in (anonymous namespace)::Host.routine of 'h')"});
   EXPECT_FALSE(reachedEnd);
   EXPECT_EQ(frames, 4);
 }

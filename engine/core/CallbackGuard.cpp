@@ -1,0 +1,43 @@
+#include "engine/core/CallbackGuard.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::string readableTypeName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+std::string messageOf(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+}  // namespace
+
+void LogCallbackException(const std::type_info& type, const Component* alive, std::string_view callback,
+                          std::exception_ptr exception) {
+  const std::string where = alive ? fmt::format("'{0}'", alive->gameObject().name()) : "a destroyed object";
+  Debug::LogException(
+      fmt::format("{0} (in {1}.{2} of {3})", messageOf(exception), readableTypeName(type), callback, where));
+}
+
+}  // namespace engine
