@@ -49,7 +49,12 @@ void GameObject::RefreshActiveInHierarchy() {
   const Transform* parent = transform_->parent();
   activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (was != activeInHierarchy_) ApplyActivity(was);
-  for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
+  // A snapshot: the OnEnable and OnDisable calls below may parent, unparent or destroy children.
+  const auto& children = transform_->children();
+  if (children.empty()) return;
+  const std::vector<Ref<Transform>> snapshot(children.begin(), children.end());
+  for (const auto& child : snapshot)
+    if (Transform* t = child.get()) t->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::ApplyActivity(bool wasActive) {
