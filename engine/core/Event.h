@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
-// A list of callables. Handlers added or removed while the event is being raised take effect on the next
-// Invoke.
+// A list of callables. A handler added while the event is being raised is first called by the next Invoke; a
+// handler removed while it is being raised is not called again, not even later in the same Invoke.
 template <class... Args>
 class Event {
  public:
@@ -15,27 +16,37 @@ class Event {
   using Token = std::uint64_t;
 
   Token Add(Handler handler) {
-    handlers_.push_back({++lastToken_, std::move(handler)});
+    handlers_.push_back(std::make_shared<Entry>(Entry{++lastToken_, std::move(handler)}));
     return lastToken_;
   }
   void Remove(Token token) {
-    std::erase_if(handlers_, [token](const Entry& e) { return e.token == token; });
+    std::erase_if(handlers_, [token](const std::shared_ptr<Entry>& e) {
+      if (e->token != token) return false;
+      e->removed = true;
+      return true;
+    });
   }
-  void Clear() { handlers_.clear(); }
+  void Clear() {
+    for (const auto& e : handlers_) e->removed = true;
+    handlers_.clear();
+  }
   bool Empty() const { return handlers_.empty(); }
   std::size_t Count() const { return handlers_.size(); }
 
   void Invoke(Args... args) const {
+    // The snapshot keeps each handler alive while it runs, even one that removes itself.
     const auto snapshot = handlers_;
-    for (const auto& entry : snapshot) entry.handler(args...);
+    for (const auto& entry : snapshot)
+      if (!entry->removed) entry->handler(args...);
   }
 
  private:
   struct Entry {
     Token token;
     Handler handler;
+    bool removed = false;
   };
-  std::vector<Entry> handlers_;
+  std::vector<std::shared_ptr<Entry>> handlers_;
   Token lastToken_ = 0;
 };
 

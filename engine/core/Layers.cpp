@@ -18,6 +18,8 @@ std::array<std::string, 32>& names() {
   return n;
 }
 
+unsigned revision = 0;
+
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
@@ -31,7 +33,13 @@ std::string LayerMask::LayerToName(int layer) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-  if (layer >= 0 && layer < 32) names()[layer] = std::move(name);
+  if (layer < 0 || layer >= 32) return;
+  names()[layer] = std::move(name);
+  ++revision;
+}
+
+unsigned LayerMask::Revision() {
+  return revision;
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> list) {

@@ -12,6 +12,8 @@ class LayerMask {
   static std::string LayerToName(int layer);
   static void SetLayerName(int layer, std::string name);
   static int GetMask(std::initializer_list<std::string_view> names);
+  // Changes whenever a layer is named, so a cached look-up knows when it is stale.
+  static unsigned Revision();
 };
 
 }  // namespace engine

@@ -18,15 +18,11 @@ namespace {
 constexpr const char* kFloorLayer = "platformAndFloor";
 
 bool onFloorLayer(const engine::GameObject& o) {
-  // Asked for every touching pair each step; layer names are given at start-up, so one look-up a frame (of
-  // the engine that runs) is enough.
-  static const engine::Engine* engine = nullptr;
-  static long frame = -1;
+  // Asked for every touching pair each step, so looked up again only when a layer has been named since.
+  static unsigned revision = ~0u;
   static int layer = -1;
-  const engine::Engine* current = &engine::Engine::Current();
-  if (current != engine || engine::Time::frameCount() != frame) {
-    engine = current;
-    frame = engine::Time::frameCount();
+  if (engine::LayerMask::Revision() != revision) {
+    revision = engine::LayerMask::Revision();
     layer = engine::LayerMask::NameToLayer(kFloorLayer);
   }
   return o.layer() == layer;

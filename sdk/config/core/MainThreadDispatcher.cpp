@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +15,11 @@ using Item = std::function<void(MainThreadDispatcher&)>;
 
 // Shared by every dispatcher and alive for the whole process.
 struct ExecutionQueue {
-  std::recursive_mutex lock;
-  std::deque<Item> items;
+  std::mutex lock;
+  std::deque<Item> items;  // under the lock
+  // Main thread only: the drain under way, which takes what the main thread adds while it runs.
+  std::deque<Item> draining;
+  bool inDrain = false;
 };
 
 ExecutionQueue& executionQueue() {
@@ -25,6 +29,10 @@ ExecutionQueue& executionQueue() {
 
 void Push(Item item) {
   auto& q = executionQueue();
+  if (engine::Debug::IsMainThread() && q.inDrain) {
+    q.draining.push_back(std::move(item));
+    return;
+  }
   std::lock_guard guard(q.lock);
   q.items.push_back(std::move(item));
 }
@@ -63,18 +71,29 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) {
 }
 
 void MainThreadDispatcher::Update() {
+  // The items run outside the lock: one that waits for another thread's post cannot hold that thread up.
   auto& q = executionQueue();
-  std::lock_guard guard(q.lock);
-  while (!q.items.empty()) {
-    Item item = std::move(q.items.front());
-    q.items.pop_front();
+  {
+    std::lock_guard guard(q.lock);
+    q.draining.swap(q.items);
+  }
+  q.inDrain = true;
+  while (!q.draining.empty()) {
+    Item item = std::move(q.draining.front());
+    q.draining.pop_front();
     try {
       item(*this);
     } catch (...) {
       engine::Debug::LogException(std::current_exception());
+      // The rest wait for the next frame, ahead of what other threads posted since.
+      std::lock_guard guard(q.lock);
+      q.items.insert(q.items.begin(), std::make_move_iterator(q.draining.begin()),
+                     std::make_move_iterator(q.draining.end()));
+      q.draining.clear();
       break;
     }
   }
+  q.inDrain = false;
 }
 
 }  // namespace VexoGames::Thread

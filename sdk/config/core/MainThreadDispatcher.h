@@ -9,10 +9,10 @@ namespace VexoGames::Thread {
 // Work from other threads (native callbacks, network completions) runs here on the main thread: any thread
 // adds to one queue, and the dispatcher's Update drains it once per frame (an event queue).
 //
-// The queue is locked on every add and for the whole drain. The lock is re-entrant, so an item that adds more
-// on the main thread sees them run in the same drain, while another thread that adds during the drain waits
-// and its item runs next frame. An item that throws is logged and ends that frame's drain; the items behind
-// it run next frame.
+// The drain takes the queue out under the lock and runs it outside, so a thread that adds during the drain
+// never waits for an item; its item runs next frame. An item that adds more on the main thread sees them run
+// in the same drain. An item that throws is logged and ends that frame's drain; the items behind it run next
+// frame.
 //
 // The dispatcher must be made on the main thread (read Instance() there) before other threads post. Enqueue
 // is static because the queue is: another thread calls MainThreadDispatcher::Enqueue(...) directly, since

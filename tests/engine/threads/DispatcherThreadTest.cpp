@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -51,6 +53,27 @@ TEST_F(DispatcherThreads, WorkFromEightThreadsRunsOnTheMainThreadOnceEachInEachT
     ASSERT_EQ(ranByThread[t].size(), static_cast<std::size_t>(kPostsPerThread)) << "thread " << t;
     for (int i = 0; i < kPostsPerThread; ++i) ASSERT_EQ(ranByThread[t][i], i) << "thread " << t;
   }
+}
+
+TEST_F(DispatcherThreads, AnItemThatWaitsForAnotherThreadsPostDoesNotHoldThatThreadUp) {
+  MainThreadDispatcher::Instance();
+  bool posted = false, postRan = false;
+  std::promise<void> done;
+  std::thread worker;
+  MainThreadDispatcher::Enqueue([&] {
+    worker = std::thread([&] {
+      MainThreadDispatcher::Enqueue([&] { postRan = true; });
+      done.set_value();
+    });
+    // Bounded, so that a post held up by the drain fails the test instead of hanging it.
+    posted = done.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  });
+  StepFrames(1);
+  worker.join();
+  EXPECT_TRUE(posted);
+  EXPECT_FALSE(postRan);  // another thread's post waits for the next drain
+  StepFrames(1);
+  EXPECT_TRUE(postRan);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "tests/game/board/BoardFixture.h"
 
 namespace {
@@ -149,6 +151,32 @@ TEST_F(BallContact, ABallThatLeavesTheBoardVanishesWithoutEffectAndLeavesTheRegi
   EXPECT_EQ(LiveBalls(), 0);
   EXPECT_TRUE(manager().balls.empty());
   EXPECT_EQ(effects().counts().merge, 0);
+}
+
+TEST_F(BallContact, ABallKnowsTheFloorByTheLayerNamedSoAtTheMomentOfTheContact) {
+  Ball& ball = PlaceBall(2, {0.0f, 3.0f, 0.0f});
+  engine::GameObject& slab = engine::GameObject::Create("slab");
+  engine::Collision touch;
+  touch.gameObject = &slab;
+  const int floor = engine::LayerMask::NameToLayer("platformAndFloor");
+  constexpr int kSpare = 30;
+  ASSERT_EQ(engine::LayerMask::LayerToName(kSpare), "");
+
+  slab.SetLayer(floor);
+  ball.OnCollisionStay(touch);
+  EXPECT_TRUE(ball.isGround);
+  ball.OnCollisionExit(touch);
+  EXPECT_FALSE(ball.isGround);
+
+  // The floor's name moves to another layer within the same frame.
+  engine::LayerMask::SetLayerName(floor, "");
+  engine::LayerMask::SetLayerName(kSpare, "platformAndFloor");
+  slab.SetLayer(kSpare);
+  ball.OnCollisionStay(touch);
+  const bool onMovedFloor = ball.isGround;
+  engine::LayerMask::SetLayerName(kSpare, "");
+  engine::LayerMask::SetLayerName(floor, "platformAndFloor");
+  EXPECT_TRUE(onMovedFloor);
 }
 
 }  // namespace
