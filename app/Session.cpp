@@ -4,9 +4,11 @@
 
 #include "app/BoardBot.h"
 #include "app/HostStartup.h"
+#include "app/QuitSignals.h"
 #include "app/SdkWiring.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
@@ -49,6 +51,10 @@ Session::~Session() {
 }
 
 bool Session::Finished() const {
+  if (const char* signal = CaughtQuitSignal(); signal && !engine::Application::quitRequested()) {
+    engine::Debug::Log(fmt::format("Quitting on {0}", signal));
+    engine::Application::Quit();
+  }
   if (engine::Application::quitRequested()) return true;
   return options_.seconds && engine_.time().time >= *options_.seconds - 1e-9;
 }

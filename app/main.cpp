@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DataDirectoryLock.h"
+#include "app/QuitSignals.h"
 #include "app/Session.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,7 +39,11 @@ int runScreenshot(const app::Options& options) {
   const app::WindowOptions& w = options.window;
   engine::Screen::SetSize(w.width, w.height);
   app::Session session(options, std::make_unique<engine::ManualClock>());
-  for (int i = 1; i < w.frames; ++i) session.engine().Step(kHeadlessFrame);
+  for (int i = 1; i < w.frames && !app::CaughtQuitSignal(); ++i) session.engine().Step(kHeadlessFrame);
+  if (const char* signal = app::CaughtQuitSignal()) {
+    std::cerr << "ballmerge: " << signal << " before the last frame; no screenshot written\n";
+    return 0;
+  }
   auto window = engine::backend::Window::Open({.width = w.width, .height = w.height, .visible = false});
   if (!window) {
     noDisplay();
@@ -98,11 +104,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Debug::SetLevel(options.logLevel);
+  // Before the window: the video driver leaves signals alone that already have a handler.
+  app::CatchQuitSignals();
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
     std::cerr << "ballmerge: --data-dir " << options.dataDir << " cannot be created: " << ec.message()
               << "\n";
+    return 2;
+  }
+  const app::DataDirectoryLock lock(options.dataDir);
+  if (lock.busy()) {
+    std::cerr << "ballmerge: the data directory " << options.dataDir.string()
+              << " is in use by another ballmerge; quit that one or give another --data-dir\n";
     return 2;
   }
   try {
