@@ -10,7 +10,8 @@ namespace {
 std::filesystem::path& assetsDir() {
   static std::filesystem::path dir = [] {
     if (const char* env = std::getenv("BALLMERGE_ASSETS")) return std::filesystem::path(env);
-    return std::filesystem::path(BALLMERGE_ASSETS_DIR);
+    std::error_code ec;
+    return Resources::DefaultAssetsDirectory(std::filesystem::read_symlink("/proc/self/exe", ec));
   }();
   return dir;
 }
@@ -27,6 +28,14 @@ std::filesystem::path Resources::AssetsDirectory() {
 }
 void Resources::SetAssetsDirectory(std::filesystem::path dir) {
   assetsDir() = std::move(dir);
+}
+
+std::filesystem::path Resources::DefaultAssetsDirectory(const std::filesystem::path& executable) {
+  // The install rules put the assets here, relative to bin/.
+  const auto installed = executable.parent_path().parent_path() / "share" / "ballmerge";
+  std::error_code ec;
+  if (!executable.empty() && std::filesystem::is_directory(installed, ec)) return installed;
+  return std::filesystem::path(BALLMERGE_ASSETS_DIR);
 }
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path) {
