@@ -1,3 +1,5 @@
+include(GNUInstallDirs)
+
 # Warnings and sanitizers for our own targets, and helpers that keep the per-folder CMake files short.
 add_library(ballmerge_options INTERFACE)
 target_compile_options(ballmerge_options INTERFACE -Wall -Wextra)
@@ -26,11 +28,15 @@ function(ballmerge_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC ballmerge_options ${L_DEPS})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ballmerge_options ${L_DEPS})
+    set(scope INTERFACE)
   endif()
+  # Our warnings and sanitizers reach the targets of this tree only; an installed layer carries its include
+  # root and its dependencies.
+  target_link_libraries(${name} ${scope} $<BUILD_INTERFACE:ballmerge_options> ${L_DEPS})
+  target_include_directories(${name} ${scope} $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ballmerge>)
 endfunction()
 
 # ballmerge_tests(NAME DIR LABELS <labels> DEPS <libs>): one GoogleTest binary for a test folder.
