@@ -3,6 +3,8 @@
 // error, against a development server (ballmerge-devserver), then prints one JSON line and quits.
 //
 //   minimal_host --server http://127.0.0.1:8080/ [--data-dir DIR] [--seconds LIMIT]
+//
+// The code between two "// [name]" lines is quoted in docs/sdk.md, the host developer's guide.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 #include "sdk/uiframework/FrameworkTemplates.h"
+#include "sdk/uiframework/StartAgreementPlane.h"
 
 namespace {
 
@@ -51,8 +54,22 @@ class MinimalHost : public engine::Component {
  public:
   explicit MinimalHost(std::string server) : server_(std::move(server)) {}
 
-  // [config-load]
   void Awake() override {
+    ShowConsent();
+    LoadConfig();
+  }
+
+  // [consent]
+  // The consent panel first, as a host shows it before anything else; until a configuration arrives the
+  // record's defaults decide whether it shows.
+  void ShowConsent() {
+    if (auto* consent = vexo::uiframework::StartAgreementPlane::Instance())
+      consent->Show(*Loader::Instance().GetConfig());
+  }
+  // [consent]
+
+  // [config-load]
+  void LoadConfig() {
     // {0} is the app version, {1} the time in milliseconds; a failed fetch is retried, and the shipped copy
     // (Configs/GameConfig) stands in meanwhile.
     Loader::Instance().Init(
