@@ -77,9 +77,12 @@ TEST_F(BallPixels, ABallRisingToBeSpawnedCastsNoShadowOntoTheTray) {
   Press(glm::vec2(Screen({0.0f, 0.0f, 0.0f})));
   const engine::GameObject* launched = game().current.get();
   const glm::vec3 light = engine::GameObject::Find("Directional Light")->transform().forward();
+  // The next ball comes half a second after the launch; reading frames back is slow, so only from just
+  // before.
+  StepFrames(24);
   Pixels before;
   int checked = 0;
-  for (int frame = 0; frame < 90; ++frame) {
+  for (int frame = 24; frame < 90; ++frame) {
     const Pixels shown = Capture();
     const engine::GameObject* rising = game().current.get();
     if (!rising || rising == launched) {
@@ -87,7 +90,8 @@ TEST_F(BallPixels, ABallRisingToBeSpawnedCastsNoShadowOntoTheTray) {
       continue;
     }
     const glm::vec3 p = rising->transform().position();
-    if (p.y < 3.0f || p.y > 5.0f) continue;
+    if (p.y > 5.0f) break;
+    if (p.y < 3.0f) continue;
     // Where the light through the ball's centre meets the floor, well clear of the ball on the screen.
     const glm::vec3 spot = Screen(p + light * (p.y / -light.y));
     const float radius = glm::distance(
