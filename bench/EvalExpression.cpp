@@ -1,12 +1,17 @@
 // EvalExpression2 of a typical condition (three variables, two comparisons), a fresh sandboxed state per
 // call, against the same chunk run by bare Lua 5.4: a fresh luaL_newstate with the same libraries (base,
-// string, table, math), the same globals, load and call, in the same run.
+// string, table, math), the same globals, load and call, in the same run. Then the slowest of the hostile
+// conditions kept as the fuzz target's seeds (endless loops, loops in C, memory bombs), each run a few times.
 #include <lua.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -108,6 +113,24 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians;
 };
 
+// The slowest call, in milliseconds, over the seeds of the fuzz target, each given as the configuration gives
+// a condition, and the seed that took it.
+std::pair<double, std::string> SlowestHostileCondition() {
+  using Clock = std::chrono::steady_clock;
+  std::pair<double, std::string> slowest{0.0, ""};
+  for (const auto& seed : std::filesystem::directory_iterator(BALLMERGE_LUA_SEEDS)) {
+    std::ifstream in(seed.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int round = 0; round < 5; ++round) {
+      const auto start = Clock::now();
+      (void)NewLogic::eval::EvalUtils::EvalExpression2(text, kValues);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (ms > slowest.first) slowest = {ms, seed.path().filename().string()};
+    }
+  }
+  return slowest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +148,9 @@ int main(int argc, char** argv) {
         ours, bare, ours / bare);
     bench::PrintFigure("EvalExpression2 sandboxed vs bare Lua (median)", ours, bare, "us", "<=1.5");
   }
+  const auto [slowestMs, seed] = SlowestHostileCondition();
+  std::printf("EvalExpression2 of hostile conditions: slowest %.1f ms (%s; target < 50 ms)\n", slowestMs,
+              seed.c_str());
+  bench::PrintValue("EvalExpression2 slowest hostile condition", slowestMs, "ms", "<50");
   return 0;
 }

@@ -61,12 +61,20 @@ void budgetHook(lua_State* L, lua_Debug*) {
     if (box.instructions >= EvalUtils::kInstructionBudget)
       box.stop = "instruction budget of 1000000 exceeded";
     else if (std::chrono::steady_clock::now() >= box.deadline)
-      box.stop = "time limit of 100 ms exceeded";
+      box.stop = "time limit of 30 ms exceeded";
     if (!box.stop) return;
     box.budgetSpent = true;
     lua_sethook(L, budgetHook, LUA_MASKCOUNT, 1);
   }
   luaL_error(L, "%s", box.stop);
+}
+
+// Calls the library function kept as upvalue 1 with the arguments as given.
+int callOriginal(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
 }
 
 // Finalizers run with debug hooks off, so one could loop past the budget: a metatable with __gc is refused.
@@ -78,10 +86,72 @@ int guardedSetmetatable(lua_State* L) {
       return luaL_error(L, "finalizers (__gc) are not allowed in a condition");
     lua_pop(L, 1);
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  return callOriginal(L);
+}
+
+// A message handler runs where the error was raised; when that is the budget hook, hooks are off, so a
+// handler that loops is never stopped. Here the handler runs after the unwinding, as an ordinary call that
+// the hook sees. Arguments: f, handler, f's arguments.
+int guardedXpcall(lua_State* L) {
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  const int arguments = lua_gettop(L) - 2;
+  lua_rotate(L, 2, -1);  // f, arguments, handler
+  lua_insert(L, 1);      // handler, f, arguments
+  if (lua_pcall(L, arguments, LUA_MULTRET, 0) == LUA_OK) {
+    lua_pushboolean(L, 1);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+  }
+  lua_pushvalue(L, 1);
+  lua_insert(L, -2);  // handler, handler, error
+  lua_call(L, 1, 1);
+  lua_pushboolean(L, 0);
+  lua_replace(L, 1);
+  return 2;
+}
+
+// The table functions loop in C over a length or a range, out of the hook's reach: a __len of 1e15 has
+// table.insert shift that many slots, and table.move walks any range, of nils too. They take plain tables
+// only, whose length is bounded by the memory limit, and table.move no range longer than such a table.
+constexpr lua_Unsigned kLongestRange = EvalUtils::kMemoryLimit / 16;
+
+void checkPlainTable(lua_State* L, int arg) {
+  luaL_checktype(L, arg, LUA_TTABLE);
+  if (lua_getmetatable(L, arg))
+    luaL_argerror(L, arg, "a table with a metatable is not allowed in a condition");
+}
+
+int guardedTableFunction(lua_State* L) {
+  checkPlainTable(L, 1);
+  return callOriginal(L);
+}
+
+int guardedTableMove(lua_State* L) {
+  checkPlainTable(L, 1);
+  const lua_Integer first = luaL_checkinteger(L, 2);
+  const lua_Integer last = luaL_checkinteger(L, 3);
+  if (!lua_isnoneornil(L, 5)) checkPlainTable(L, 5);
+  if (last >= first && static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first) >= kLongestRange)
+    return luaL_error(L, "table.move of more than %d elements", static_cast<int>(kLongestRange));
+  return callOriginal(L);
+}
+
+// An empty piece repeated 1e18 times loops 1e18 times in C to build nothing.
+int guardedRep(lua_State* L) {
+  std::size_t piece = 0, separator = 0;
+  luaL_checklstring(L, 1, &piece);
+  luaL_checkinteger(L, 2);
+  luaL_optlstring(L, 3, "", &separator);
+  if (piece + separator > 0) return callOriginal(L);
+  lua_pushliteral(L, "");
+  return 1;
+}
+
+// Replaces field `name` of the table on top of the stack by `guard`, which keeps the original as upvalue 1.
+void wrapField(lua_State* L, const char* name, lua_CFunction guard) {
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, guard, 1);
+  lua_setfield(L, -2, name);
 }
 
 // Runs under lua_pcall, so a memory error while opening the libraries or setting the variables is an error
@@ -99,16 +169,25 @@ int setUpSandbox(lua_State* L) {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
-  lua_getglobal(L, "setmetatable");
-  lua_pushcclosure(L, guardedSetmetatable, 1);
-  lua_setglobal(L, "setmetatable");
+  // Every C function left in the sandbox does work bounded by the memory limit, or is wrapped here so that it
+  // does; the rest of the libraries' functions are constant time or bounded by the size of their arguments.
+  lua_pushglobaltable(L);
+  wrapField(L, "setmetatable", guardedSetmetatable);
+  wrapField(L, "xpcall", guardedXpcall);
+  lua_pop(L, 1);
+  lua_getglobal(L, LUA_TABLIBNAME);
+  for (const char* name : {"concat", "insert", "remove", "sort", "unpack"})
+    wrapField(L, name, guardedTableFunction);
+  wrapField(L, "move", guardedTableMove);
+  lua_pop(L, 1);
   // Pattern matching backtracks in C, out of the hook's reach: ".-.-.-.-b" against a long subject would run
-  // for hours. Conditions compare numbers; they need none of these.
+  // for hours. Conditions compare numbers; they need none of these, nor the binary packing.
   lua_getglobal(L, LUA_STRLIBNAME);
-  for (const char* name : {"dump", "find", "match", "gmatch", "gsub"}) {
+  for (const char* name : {"dump", "find", "match", "gmatch", "gsub", "pack", "packsize", "unpack"}) {
     lua_pushnil(L);
     lua_setfield(L, -2, name);
   }
+  wrapField(L, "rep", guardedRep);
   lua_pop(L, 1);
   // getmetatable("") answers false instead of the string library's metatable.
   lua_pushliteral(L, "");

@@ -113,6 +113,23 @@ TEST_F(EvalUtilsTest, HostileConditionsAreStoppedOrRefusedAndReportedLikeAnyOthe
       " string.rep('a', 3000):find(string.rep('.-', 6) .. 'b')",
       " ('a'):rep(3000):match(('a?'):rep(30) .. ('a'):rep(30))",
       " (function() setmetatable({}, {__gc = function() while true do end end}) return true end)()",
+      // A message handler once ran where the budget hook raised its error, with hooks off.
+      " xpcall(error, function() while true do end end)",
+      " xpcall(function() while true do end end, function() while true do end end)",
+      " xpcall(function() while true do end end, xpcall, function() while true do end end)",
+      // Loops in C over a range or a length that a metatable makes up.
+      " table.move({}, 1, 3e8, 2)",
+      " table.move({}, 1, math.maxinteger, 2)",
+      " table.move({}, -math.maxinteger, math.maxinteger, 1)",
+      " table.insert(setmetatable({}, {__len = function() return 1e15 end}), 1, 0)",
+      " table.remove(setmetatable({}, {__len = function() return math.maxinteger end}), 1)",
+      " table.concat(setmetatable({}, {__index = rawlen}), '', 1, 1e15)",
+      " table.sort(setmetatable({}, {__len = function() return 2^31 - 2 end}), rawequal)",
+      " select('#', table.unpack({}, 1, 1e8)) > 0",
+      " string.format('%099999d', 1)",
+      " string.rep('x', 1e6, ('y'):rep(1e5))",
+      " utf8.char(0x7FFFFFFF, 0x7FFFFFFF)",
+      " string.pack('s', 'x')",
   };
   for (const auto& expression : cases) {
     tracker.events.clear();
@@ -121,6 +138,8 @@ TEST_F(EvalUtilsTest, HostileConditionsAreStoppedOrRefusedAndReportedLikeAnyOthe
     EXPECT_EQ(tracker.events[0].name, "EvalExpression2Error");
   }
   EXPECT_FALSE(std::filesystem::exists(marker));
+  // Builds nothing, once by looping 1e18 times in C.
+  EXPECT_FALSE(EvalUtils::EvalExpression2(" #(''):rep(1e18) + #(''):rep(math.maxinteger, '') > 0", {}));
 
   // Few instructions, each a long compare in C: the time limit ends it.
   tracker.events.clear();
@@ -135,6 +154,10 @@ TEST_F(EvalUtilsTest, HostileConditionsAreStoppedOrRefusedAndReportedLikeAnyOthe
   EXPECT_TRUE(EvalUtils::EvalExpression2(" math.max(times, 2) == 4 and table.concat({1, 2}) == '12'",
                                          {{"times", 4}}));
   EXPECT_TRUE(EvalUtils::EvalExpression2(" ('%d'):format(7) == '7'", {}));
+  EXPECT_TRUE(
+      EvalUtils::EvalExpression2(" table.unpack(table.move({1, 2, 3}, 1, 3, 2), 4) == 3 and select(2, "
+                                 "xpcall(error, tostring, 'e')) == 'e'",
+                                 {}));
   EXPECT_TRUE(
       EvalUtils::EvalExpression2(" getmetatable(setmetatable({}, {__index = {v = 3}})).__index.v == 3", {}));
 }
