@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -57,19 +62,59 @@ void closeStore(Store& s) {
   s.file.clear();
 }
 
-// Opens `path` with the journal settings and prepared statements; on failure returns the reason.
-std::optional<std::string> openDatabase(Store& s, const std::string& path, bool wal) {
+struct OpenFailure {
+  std::string reason;
+  bool damaged = false;  // the file is not a sound database, as opposed to one that cannot be opened
+};
+
+bool IsDamage(int code) {
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// "ok" from PRAGMA quick_check, or what it found first, on one line.
+std::string quickCheck(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  else
+    result = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  std::replace(result.begin(), result.end(), '\n', ' ');
+  return result;
+}
+
+// A file that does not start as every SQLite database does; such a file is not opened at all, so that
+// SQLite cannot take its journal files for its own.
+bool HasForeignHeader(const std::filesystem::path& file) {
+  constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kMagic.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  return in.gcount() > 0 && std::string_view(head.data(), static_cast<std::size_t>(in.gcount())) != kMagic;
+}
+
+// Opens `path` with the journal settings and prepared statements, checking a file's structure first.
+std::optional<OpenFailure> openDatabase(Store& s, const std::string& path, bool wal) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
-    std::string reason = s.db ? sqlite3_errmsg(s.db) : "out of memory";
+    OpenFailure failure{s.db ? sqlite3_errmsg(s.db) : "out of memory",
+                        s.db && IsDamage(sqlite3_errcode(s.db))};
     sqlite3_close(s.db);
     s.db = nullptr;
-    return reason;
+    return failure;
   }
   sqlite3_busy_timeout(s.db, 2000);
   const std::string setup =
       std::string(wal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; " : "") + kSchema;
   bool ok = sqlite3_exec(s.db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  std::optional<OpenFailure> damage;
+  if (ok && wal) {
+    // A file cut short or overwritten in the middle opens and reads as if empty; only a check shows it.
+    if (std::string found = quickCheck(s.db); found != "ok")
+      damage = OpenFailure{"quick_check: " + found, true};
+  }
   const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
     ok = ok && sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
   };
@@ -79,15 +124,48 @@ std::optional<std::string> openDatabase(Store& s, const std::string& path, bool 
       &s.upsert);
   prepare("DELETE FROM prefs WHERE key = ?1", &s.remove);
   prepare("DELETE FROM prefs", &s.removeAll);
-  if (ok) return std::nullopt;
-  std::string reason = sqlite3_errmsg(s.db);
+  if (ok && !damage) return std::nullopt;
+  OpenFailure failure = damage ? *damage : OpenFailure{sqlite3_errmsg(s.db), IsDamage(sqlite3_errcode(s.db))};
   for (sqlite3_stmt** stmt : {&s.get, &s.upsert, &s.remove, &s.removeAll}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
+  // A damaged file is left as it was: closing must not checkpoint its journal into it.
+  if (failure.damaged) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(s.db);
   s.db = nullptr;
-  return reason;
+  return failure;
+}
+
+// "prefs.sqlite.damaged-20261225T101500Z" beside the file, with a number added when that name is taken.
+std::filesystem::path asideName(const std::filesystem::path& file) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = file.string() + ".damaged-" + stamp;
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
+       ++n)
+    aside = base + "-" + std::to_string(n);
+  return aside;
+}
+
+// Moves the damaged file aside with its journal files, which keep their names' pairing so that the copy
+// opens as it was. The bytes stay as they are: they may still hold progress worth recovering.
+std::optional<std::string> moveAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return ec.message();
+  for (const char* journal : {"-wal", "-shm"}) {
+    const std::filesystem::path from = file.string() + journal;
+    if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(from, aside.string() + journal, ec);
+    if (ec) return ec.message();
+  }
+  return std::nullopt;
 }
 
 void openFor(Store& s, const std::filesystem::path& dataDir) {
@@ -96,17 +174,36 @@ void openFor(Store& s, const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kFileName;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  std::optional<std::string> failure = openDatabase(s, file.string(), true);
+  // A zero-byte file is an empty database (SQLite writes it so before the first checkpoint), not damage.
+  const auto type = std::filesystem::symlink_status(file, ec).type();
+  std::optional<OpenFailure> failure;
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
+    failure = OpenFailure{"not a regular file", true};
+  else if (type == std::filesystem::file_type::regular && HasForeignHeader(file))
+    failure = OpenFailure{"not an SQLite database", true};
+  else
+    failure = openDatabase(s, file.string(), true);
+  if (failure && failure->damaged) {
+    const std::filesystem::path aside = asideName(file);
+    if (auto moveFailure = moveAside(file, aside)) {
+      failure->reason += "; cannot move it aside: " + *moveFailure;
+    } else {
+      s.errors.push_back(
+          fmt::format("PlayerPrefs: {0} is damaged ({1}); moved it aside to {2} and started a fresh store",
+                      file.string(), failure->reason, aside.string()));
+      failure = openDatabase(s, file.string(), true);
+    }
+  }
   if (!failure) {
     s.file = file;
     return;
   }
   s.errors.push_back(
       fmt::format("PlayerPrefs: cannot open {0} ({1}); settings are kept in memory for this session",
-                  file.string(), *failure));
+                  file.string(), failure->reason));
   s.inMemory = true;
   if (auto memoryFailure = openDatabase(s, ":memory:", false))
-    s.errors.push_back(fmt::format("PlayerPrefs: no in-memory store either ({0})", *memoryFailure));
+    s.errors.push_back(fmt::format("PlayerPrefs: no in-memory store either ({0})", memoryFailure->reason));
 }
 
 // The store for the current data directory, opened on first use and reopened when the directory moves.

@@ -8,8 +8,11 @@ namespace engine {
 // Stored settings: integers, floats and strings by key, in "prefs.sqlite" in the persistent data directory.
 // A Set is durable when it returns (WAL journal, synchronous=NORMAL: a killed process keeps every value it
 // set; only a power cut may lose the last writes). Values are typed: reading a key as another type gives the
-// default. The file opens on first use and again whenever the data directory changes. A file that cannot be
-// opened is logged once and the settings live in memory for the session. Safe to call from any thread.
+// default. The file opens on first use and again whenever the data directory changes. A damaged file (not a
+// database, cut short, failing PRAGMA quick_check, or a directory in its place) is moved aside with its
+// journal files as "prefs.sqlite.damaged-<UTC time>", logged once, and a fresh store starts; a zero-byte
+// file is an empty store. A file that cannot be opened at all is logged once and the settings live in memory
+// for the session. Safe to call from any thread.
 class PlayerPrefs {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);

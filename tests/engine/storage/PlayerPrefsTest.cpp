@@ -2,13 +2,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,24 +138,29 @@ TEST_F(PlayerPrefsTest, EachDataDirectoryHasItsOwnSettings) {
 TEST_F(PlayerPrefsTest, AnUnusableFileIsLoggedAndTheSettingsLiveInMemory) {
   struct Case {
     const char* what;
-    std::function<std::filesystem::path()> prepare;  // returns the data directory to use
+    std::function<std::filesystem::path()> prepare;  // returns the data directory to use, or none
   };
   const std::vector<Case> cases = {
-      {"a corrupt file",
-       [&] {
-         std::ofstream(dataDir() / "prefs.sqlite", std::ios::binary) << std::string(8192, '\x5a');
-         return dataDir();
-       }},
       {"a data directory that is a regular file",
        [&] {
          std::ofstream(dataDir() / "plain-file") << "x";
          return dataDir() / "plain-file";
+       }},
+      {"a read-only data directory",
+       [&] {
+         const auto dir = dataDir() / "read-only";
+         std::filesystem::create_directories(dir);
+         std::filesystem::permissions(
+             dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         // Only where permissions hold: root writes anyway.
+         return access(dir.c_str(), W_OK) == 0 ? std::filesystem::path() : dir;
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerPrefs::Close();
     const std::filesystem::path dir = c.prepare();
+    if (dir.empty()) continue;
     const std::string before = readFile(dataDir() / "prefs.sqlite");
     engine::Application::SetPersistentDataPath(dir);
     ErrorLog errors;
@@ -165,6 +173,96 @@ TEST_F(PlayerPrefsTest, AnUnusableFileIsLoggedAndTheSettingsLiveInMemory) {
     EXPECT_NE(errors.lines[0].find("settings are kept in memory"), std::string::npos) << errors.lines[0];
     EXPECT_EQ(readFile(dataDir() / "prefs.sqlite"), before) << "the unusable file is left as it was";
   }
+}
+
+// A store of `keys` values of 1000 bytes each, closed, so that the whole database is in the main file.
+void writeStore(const std::filesystem::path& dir, int keys) {
+  engine::Application::SetPersistentDataPath(dir);
+  for (int i = 0; i < keys; ++i) PlayerPrefs::SetString(fmt::format("key{}", i), std::string(1000, 'v'));
+  PlayerPrefs::Close();
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideWithItsJournalAndAFreshStoreStartsInItsPlace) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& file)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"garbage",
+       [](const fs::path&, const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a');
+         std::ofstream(file.string() + "-wal", std::ios::binary) << "journal bytes";
+         std::ofstream(file.string() + "-shm", std::ios::binary) << "index bytes";
+       }},
+      {"cut to half",
+       [](const fs::path& dir, const fs::path& file) {
+         writeStore(dir, 200);
+         fs::resize_file(file, fs::file_size(file) / 2);
+       }},
+      {"a page overwritten in the middle (fails quick_check)",
+       [](const fs::path& dir, const fs::path& file) {
+         writeStore(dir, 200);
+         std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+         out.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+         out << std::string(8192, '\xff');
+       }},
+      {"a directory in its place",
+       [](const fs::path&, const fs::path& file) {
+         fs::create_directory(file);
+         std::ofstream(file / "inside") << "x";
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::Close();
+    const fs::path dir = dataDir() / fmt::format("case{}", n++);
+    const fs::path file = dir / "prefs.sqlite";
+    fs::create_directories(dir);
+    c.damage(dir, file);
+    const std::string bytes = fs::is_directory(file) ? "" : readFile(file);
+    const std::string wal = readFile(file.string() + "-wal");
+    engine::Application::SetPersistentDataPath(dir);
+    ErrorLog errors;
+
+    PlayerPrefs::SetInt("level", 6);
+    EXPECT_FALSE(PlayerPrefs::IsInMemory());
+    EXPECT_EQ(PlayerPrefs::FilePath(), file);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    const std::string& line = errors.lines[0];
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-"))
+        aside.push_back(entry.path());
+    ASSERT_FALSE(aside.empty()) << line;
+    std::sort(aside.begin(), aside.end());
+    const fs::path& moved = aside[0];  // the database; its journal files sort after it
+    EXPECT_TRUE(
+        std::regex_match(moved.filename().string(), std::regex(R"(prefs\.sqlite\.damaged-\d{8}T\d{6}Z)")))
+        << moved;
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(moved.string()), std::string::npos) << line;
+    if (bytes.empty())
+      EXPECT_TRUE(fs::exists(moved / "inside"));
+    else
+      EXPECT_EQ(readFile(moved), bytes) << "the damaged bytes are kept as they were";
+    EXPECT_EQ(readFile(moved.string() + "-wal"), wal);
+
+    PlayerPrefs::Close();  // the fresh store is a real file
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 6);
+  }
+}
+
+TEST_F(PlayerPrefsTest, AZeroByteFileIsAnEmptyStoreNotADamagedOne) {
+  // SQLite leaves the main file at zero bytes until its first checkpoint, with the data in the journal.
+  std::ofstream(dataDir() / "prefs.sqlite", std::ios::binary).flush();
+  ErrorLog errors;
+  PlayerPrefs::SetInt("level", 3);
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+  EXPECT_FALSE(PlayerPrefs::IsInMemory());
+  EXPECT_TRUE(errors.lines.empty());
 }
 
 // The child sets values as fast as it can and reports each Set that returned; the parent kills it in the
