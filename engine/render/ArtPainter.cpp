@@ -4,6 +4,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 
 ArtPainter::ArtPainter(int width, int height)

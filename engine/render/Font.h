@@ -72,7 +72,4 @@ class Font : public Object {
 
 using FontPtr = std::shared_ptr<Font>;
 
-// UTF-8 to code points; malformed bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-
 }  // namespace engine

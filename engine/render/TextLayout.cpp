@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/config/core/SdkServices.h"
 #include "sdk/config/records/AppConfig.h"
@@ -70,47 +71,6 @@ std::string md5Hex(std::string_view bytes) {
   return hex(digest, length);
 }
 
-// UTF-8 to code points; a malformed sequence becomes U+FFFD, as text decoders do.
-std::vector<char32_t> codePoints(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = -1;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      extra = 0;
-      cp = b;
-    } else if ((b >> 5) == 6) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if ((b >> 4) == 14) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if ((b >> 3) == 30) {
-      extra = 3;
-      cp = b & 0x07;
-    }
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c >> 6) != 2) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-               cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-      ok = false;
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
-}
-
 std::string encodeText(std::string_view input, TextEncoding encoding) {
   if (encoding == TextEncoding::UTF8) return std::string(input);
   std::string out;
@@ -123,7 +83,7 @@ std::string encodeText(std::string_view input, TextEncoding encoding) {
       out.push_back(static_cast<char>(u & 0xFF));
     }
   };
-  for (char32_t cp : codePoints(input)) {
+  for (char32_t cp : engine::DecodeUtf8(input)) {
     switch (encoding) {
       case TextEncoding::ASCII:
         out.push_back(cp < 0x80 ? static_cast<char>(cp) : '?');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 
