@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "game/board/GameController.h"
 
 namespace {
@@ -92,7 +93,7 @@ std::string BoardRecord::ToText() const {
 
 std::optional<BoardRecord> BoardRecord::Parse(std::string_view text, std::string* error) {
   try {
-    const json j = json::parse(text);
+    const json j = engine::ParseJson(text);
     if (!j.is_object()) throw Unreadable{"not an object"};
     BoardRecord r;
     r.score = readInt(j, "score");
