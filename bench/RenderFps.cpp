@@ -1,12 +1,14 @@
 // Frames per second of the engine's renderer under the machine's GL (Mesa's software rasteriser under Xvfb):
-// 1280 × 720, 4× multisampling, 200 numbered balls on the board (sphere, colour, number picture from a
-// projector, lit, soft shadows), the sky, the aiming line and the HUD, stepped through the whole frame loop,
-// with the pile at rest and with the board turning as while the player aims; against a minimal program in
-// the same run and window that draws the same 200 spheres instanced with one lit shader into the same
-// multisampled target and shows it. The engine draws the smaller balls with coarser copies of the sphere
-// (Mesh::lowDetail: the same outline to a third of a pixel), the minimal program always the full one.
+// 1280 × 720 and then 720 × 1280 (a phone held upright), 4× multisampling, 200 numbered balls on the board
+// (sphere, colour, number picture from a projector, lit, soft shadows), the sky, the aiming line and the HUD,
+// stepped through the whole frame loop, with the pile at rest and with the board turning as while the player
+// aims; against a minimal program in the same run and window that draws the same 200 spheres instanced with
+// one lit shader into the same multisampled target and shows it. The engine draws the smaller balls with
+// coarser copies of the sphere (Mesh::lowDetail: the same outline to a third of a pixel), the minimal program
+// always the full one.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -50,7 +52,10 @@ double ProcessCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-constexpr int kWidth = 1280, kHeight = 720, kSamples = 4, kBalls = 200;
+constexpr int kSamples = 4, kBalls = 200;
+// The window: landscape, then portrait (a phone's shape) in a child run of this program.
+int width = 1280, height = 720;
+constexpr const char* kSizeVariable = "BALLMERGE_RENDER_SIZE";
 backend::Window* window = nullptr;
 
 struct Ball {
@@ -77,7 +82,7 @@ glm::mat4 ViewProjection() {
   const glm::mat4 pose =
       glm::translate(glm::mat4(1.0f), glm::vec3(0, 10, -9)) * glm::mat4_cast(EulerToQuat({50, 0, 0}));
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
-  return glm::perspective(glm::radians(50.0f), static_cast<float>(kWidth) / kHeight, 0.3f, 1000.0f) * view;
+  return glm::perspective(glm::radians(50.0f), static_cast<float>(width) / height, 0.3f, 1000.0f) * view;
 }
 
 RectTransform& UiRect(Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
@@ -187,7 +192,7 @@ Transform& BuildScene(std::vector<MaterialPtr>& keep) {
 void EngineFrame(benchmark::State& state, bool turning) {
   Debug::SetTerminalOutput(false);
   Engine engine;
-  Screen::SetSize(kWidth, kHeight);
+  Screen::SetSize(width, height);
   backend::GLRenderer::Settings settings;
   settings.samples = kSamples;
   if (!backend::InstallRenderer(engine, window, settings)) {
@@ -290,17 +295,17 @@ void main() {
   glBindFramebuffer(GL_FRAMEBUFFER, msaa);
   glGenRenderbuffers(1, &color);
   glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, kWidth, kHeight);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
   glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   glGenFramebuffers(1, &resolve);
   glBindFramebuffer(GL_FRAMEBUFFER, resolve);
   glGenTextures(1, &resolveColor);
   glBindTexture(GL_TEXTURE_2D, resolveColor);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -309,16 +314,16 @@ void main() {
   const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa);
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, width, height);
     glClearColor(0.6f, 0.8f, 0.95f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, kBalls);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     window->Present();
     glFinish();
   }
@@ -373,9 +378,11 @@ class Reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* size = std::getenv(kSizeVariable);
+  if (size) std::sscanf(size, "%dx%d", &width, &height);
   RegisterAlternating();
   benchmark::Initialize(&argc, argv);
-  auto win = backend::Window::Open({"bench", kWidth, kHeight, false, 0});
+  auto win = backend::Window::Open({"bench", width, height, false, 0});
   if (!win) {
     std::printf("RenderFps: no display (run under Xvfb: xvfb-run -a %s)\n", argv[0]);
     return 0;
@@ -393,17 +400,23 @@ int main(int argc, char** argv) {
     if (ours > 0 && baseline > 0)
       std::printf(
           "%d balls at %dx%d, %dx MSAA on %s, board %s: engine %.1f fps, minimal instanced program %.1f fps, "
-          "ratio %.2fx (target >= 0.5x)\n",
-          kBalls, kWidth, kHeight, kSamples, rendererName ? rendererName : "?", what, 1000.0 / ours,
+          "ratio %.2fx (target >= 0.8x)\n",
+          kBalls, width, height, kSamples, rendererName ? rendererName : "?", what, 1000.0 / ours,
           1000.0 / baseline, baseline / ours);
   }
   for (const auto& [name, what] : variants) {
     const double ours = reporter.best[name];
     if (ours <= 0 || baseline <= 0) continue;
     const std::string figure = "frames per second, " + std::to_string(kBalls) + " balls at " +
-                               std::to_string(kWidth) + "x" + std::to_string(kHeight) + ", board " + what +
+                               std::to_string(width) + "x" + std::to_string(height) + ", board " + what +
                                ", vs minimal instanced program (best)";
-    bench::PrintFigure(figure.c_str(), 1000.0 / ours, 1000.0 / baseline, baseline / ours, "fps", ">=0.5");
+    bench::PrintFigure(figure.c_str(), 1000.0 / ours, 1000.0 / baseline, baseline / ours, "fps", ">=0.8");
+  }
+  if (!size) {
+    // The portrait run in a fresh process: one window and one GL context per run.
+    std::fflush(stdout);
+    const std::string command = std::string(kSizeVariable) + "=720x1280 '" + argv[0] + "'";
+    return std::system(command.c_str()) == 0 ? 0 : 1;
   }
   return 0;
 }
