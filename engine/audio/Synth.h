@@ -1,0 +1,115 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+// Small generators for sounds made in code: oscillators, noise, envelopes and one-pole and two-pole filters.
+// Times are in seconds, frequencies in hertz, at kAudioSampleRate.
+namespace engine::synth {
+
+inline constexpr float kPi = 3.14159265f;
+inline constexpr float kDt = 1.0f / kAudioSampleRate;
+
+inline float Note(float semitonesFromA4) {
+  return 440.0f * std::exp2(semitonesFromA4 / 12.0f);
+}
+
+// White noise from its own generator, so sounds never draw from the game's random stream.
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed = 0x9E3779B9u) : state_(seed ? seed : 1u) {}
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_) * (2.0f / 4294967296.0f) - 1.0f;
+  }
+  std::uint32_t NextInt(std::uint32_t n) {
+    Next();
+    return state_ % n;
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// A phase that follows a frequency which may change every sample (sweeps, vibrato).
+class Phase {
+ public:
+  float Sine(float hz) {
+    const float s = std::sin(2.0f * kPi * phase_);
+    advance(hz);
+    return s;
+  }
+
+ private:
+  void advance(float hz) {
+    phase_ += hz * kDt;
+    phase_ -= std::floor(phase_);
+  }
+  float phase_ = 0.0f;
+};
+
+// A linear attack, then an exponential fall with the given time constant.
+inline float Pluck(float t, float attack, float decay) {
+  if (t < 0.0f) return 0.0f;
+  return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
+
+// Attack, hold at 1 until `release` seconds before `length`, then a linear release to 0.
+inline float Swell(float t, float attack, float release, float length) {
+  if (t < 0.0f || t >= length) return 0.0f;
+  const float in = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
+  const float out = release > 0.0f ? std::min(1.0f, (length - t) / release) : 1.0f;
+  return in * out;
+}
+
+// One-pole low-pass; `Set` may be called every sample for a moving cutoff.
+class LowPass {
+ public:
+  void Set(float hz) { a_ = 1.0f - std::exp(-2.0f * kPi * hz * kDt); }
+  float Next(float x) { return z_ += a_ * (x - z_); }
+
+ private:
+  float a_ = 1.0f, z_ = 0.0f;
+};
+
+// Two-pole band-pass of constant peak gain (the cookbook's biquad).
+class BandPass {
+ public:
+  BandPass(float hz, float q) {
+    const float w = 2.0f * kPi * hz * kDt;
+    const float alpha = std::sin(w) / (2.0f * q);
+    const float a0 = 1.0f + alpha;
+    b0_ = alpha / a0;
+    a1_ = -2.0f * std::cos(w) / a0;
+    a2_ = (1.0f - alpha) / a0;
+  }
+  float Next(float x) {
+    const float y = b0_ * x - b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_, x1_ = x;
+    y2_ = y1_, y1_ = y;
+    return y;
+  }
+
+ private:
+  float b0_, a1_, a2_;
+  float x1_ = 0.0f, x2_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
+};
+
+inline std::vector<float> Silence(float seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * kAudioSampleRate), 0.0f);
+}
+
+// Scales so that the loudest sample is `peak`.
+inline void Normalize(std::vector<float>& s, float peak) {
+  float top = 0.0f;
+  for (float x : s) top = std::max(top, std::abs(x));
+  if (top <= 0.0f) return;
+  for (float& x : s) x *= peak / top;
+}
+
+}  // namespace engine::synth
