@@ -3,10 +3,12 @@
 #include <mutex>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/native/DesktopBridge.h"
 #include "engine/native/NativeMessages.h"
+#include "sdk/ad/AdManager.h"
 #include "sdk/ad/AdStartup.h"
 #include "sdk/platform/ErrorReport.h"
 #include "sdk/platform/PlatformStartup.h"
@@ -40,6 +42,9 @@ void WireSdk(engine::Engine& engine) {
     auto bridge = VexoGames::Android::InstallDesktopBridge();
     VexoGames::ad::RegisterDesktopHandlers(bridge);
     bridgeSlot() = std::move(bridge);
+
+    // The music waits while a full-screen ad plays its own sound.
+    engine::Audio::AddMusicHold([] { return VexoGames::ad::AdManager::IsShowingFullScreenAd(); });
   });
   if (!engine.GetModule<engine::NativeMessageModule>()) engine.AddModule<engine::NativeMessageModule>();
 }

@@ -1,5 +1,6 @@
 // ballmerge: the game, in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -7,9 +8,11 @@
 #include "app/DataDirectoryLock.h"
 #include "app/QuitSignals.h"
 #include "app/Session.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #ifdef BALLMERGE_HAS_WINDOW
+#include "engine/backend/AudioDevice.h"
 #include "engine/backend/GLRenderer.h"
 #include "engine/backend/Window.h"
 #endif
@@ -18,8 +21,26 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// The sound device of a run. A headless run has no one to listen: it opens one only when SDL_AUDIODRIVER
+// names a driver (dummy, or disk to record what would be heard). No device at all only means silence, as in
+// a build without the SDL backend.
+struct SoundDevice {
+  explicit SoundDevice(bool headless) {
+#ifdef BALLMERGE_HAS_WINDOW
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!headless || (driver && *driver)) engine::backend::OpenAudio();
+#else
+    (void)headless;
+#endif
+  }
+  ~SoundDevice() {
+    engine::Audio::Close();
+  }
+};
+
 int runHeadless(const app::Options& options) {
   app::Session session(options, std::make_unique<engine::ManualClock>());
+  SoundDevice sound(true);
   while (!session.Finished()) session.engine().Step(kHeadlessFrame);
   std::cout << session.SummaryJson() << std::endl;
   return 0;
@@ -70,6 +91,7 @@ int runWindow(const app::Options& options) {
   const engine::SteadyClock& wall = *clock;
   app::Session session(options, std::move(clock));
   if (!engine::backend::InstallRenderer(session.engine(), window.get())) return 1;
+  SoundDevice sound(false);
   double last = wall.Now();
   while (!session.Finished() && window->PollEvents(session.engine())) {
     const double now = wall.Now();

@@ -39,6 +39,11 @@ void Button::LateUpdate() {
   ApplyState();
 }
 
+Event<Button&>& Button::anyClicked() {
+  static Event<Button&> event;
+  return event;
+}
+
 void Button::OnDisable() {
   pressed_ = inside_ = false;
   ApplyState();
@@ -57,6 +62,7 @@ void Button::OnPointerUp(PointerEventData&) {
 
 void Button::OnPointerClick(PointerEventData&) {
   if (!IsInteractable() || !isActiveAndEnabled()) return;
+  anyClicked().Invoke(*this);
   onClick.Invoke();
 }
 

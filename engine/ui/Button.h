@@ -48,6 +48,8 @@ class Button final : public Component,
   void OnDisable() override;
 
   UIEvent onClick;
+  // Raised before every button's own listeners, for what answers any tap (its sound).
+  static Event<Button&>& anyClicked();
   ColorBlock colors;
   float pressedScale = 0.94f;  // 1: no shrink
 

@@ -5,10 +5,8 @@
 #include "game/board/Ball.h"
 #include "game/screens/UIManager.h"
 
-namespace {
-
 // The ball that calls for a merge effect stands at the very point it gives.
-const Ball* ballAt(glm::vec3 pos) {
+const Ball* EffectController::BallAt(glm::vec3 pos) {
   const Ball* nearest = nullptr;
   float best = 1e-4f;
   for (const Ball* b : engine::Engine::Current().FindObjectsOfType<Ball>()) {
@@ -18,8 +16,6 @@ const Ball* ballAt(glm::vec3 pos) {
   }
   return nearest;
 }
-
-}  // namespace
 
 float EffectController::LifetimeOf(engine::GameObject& effect) {
   auto* system = effect.GetComponent<engine::ParticleSystem>();
@@ -52,7 +48,7 @@ engine::Routine EffectController::destroyAfter(engine::Ref<engine::GameObject> c
 
 void EffectController::playMergeEffect(glm::vec3 pos) {
   ++counts_.merge;
-  const Ball* ball = ballAt(pos);
+  const Ball* ball = BallAt(pos);
   engine::GameObject* puff = play("mergePart", mergePart, &pos);
   if (!ball) return;
   if (puff && ball->material) Tint(*puff, ball->material->color());

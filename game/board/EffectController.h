@@ -8,6 +8,8 @@
 #include "engine/routines/Routine.h"
 #include "sdk/config/core/SingletonComponent.h"
 
+class Ball;
+
 // The board's particle effects: each play makes a copy of an effect template where it happens and destroys
 // it once the template's main particle module has run its duration.
 class EffectController : public VexoGames::Singleton::SingletonComponent<EffectController> {
@@ -46,6 +48,8 @@ class EffectController : public VexoGames::Singleton::SingletonComponent<EffectC
   // Seconds a copy of the template lives: the duration of its main particle module (its own, or the first
   // one in its tree); 0 without any.
   static float LifetimeOf(engine::GameObject& effect);
+  // The ball standing at the very point a merge effect is played for; null when none does.
+  static const Ball* BallAt(glm::vec3 pos);
   // Sets the start colour of every particle system in the effect, keeping each one's alpha.
   static void Tint(engine::GameObject& effect, const engine::Color& color);
 

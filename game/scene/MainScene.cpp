@@ -34,6 +34,7 @@
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/PlayScene.h"
+#include "game/sound/GameSounds.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ void MainScene::Build() {
   PlayScene::BuildAiming(birth.transform());
   PlayScene::BuildGoals(game);
   PlayScene::BuildPanels();
+  GameObject::Create("GameSounds").AddComponent<GameSounds>();
 }
 
 void MainScene::Register(engine::Engine& engine) {

@@ -24,13 +24,3 @@ class ImageAnim : public engine::Component {
 
   void Start() override;
 };
-
-// The music player's interface. The game plays no sound: every operation does nothing.
-namespace PTMusicPlayer {
-inline void ChangeMusicPath(const char*) {}
-inline void PlayAudio(float) {}
-inline void StopAudio() {}
-inline void PauseAudio() {}
-inline void ResumeAudio() {}
-inline void SetVolume(float) {}
-}  // namespace PTMusicPlayer

@@ -103,6 +103,7 @@ void LegoWindow::showAnim() {
 }
 
 void LegoWindow::closeWindow() {
+  PanelKit::CountClosing();
   gameObject().SetActive(false);
 }
 

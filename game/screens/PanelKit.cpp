@@ -109,7 +109,18 @@ int OpenedCount() {
 }
 
 void CountOpened() {
-  if (!building) ++opened;
+  if (building) return;
+  ++opened;
+  openedOrClosed().Invoke(true);
+}
+
+void CountClosing() {
+  openedOrClosed().Invoke(false);
+}
+
+engine::Event<bool>& openedOrClosed() {
+  static engine::Event<bool> event;
+  return event;
 }
 
 BuildScope::BuildScope() {

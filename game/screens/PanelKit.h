@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextLayout.h"
@@ -46,6 +47,10 @@ void PopOut(engine::Transform& t);
 // builds them inside a BuildScope, which is not an opening.
 int OpenedCount();
 void CountOpened();
+// A window that begins to close itself says so, for its sound.
+void CountClosing();
+// Raised by every opening (true) and closing (false) of a window.
+engine::Event<bool>& openedOrClosed();
 struct BuildScope {
   BuildScope();
   ~BuildScope();

@@ -86,6 +86,7 @@ void PropWindow::reducePropNum() {
 }
 
 void PropWindow::hide() {
+  PanelKit::CountClosing();
   gameObject().SetActive(false);
 }
 

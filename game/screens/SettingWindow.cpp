@@ -33,6 +33,12 @@ void SwitchState::clickHandle() {
     engine::PlayerPrefs::SetInt(name, 0);
   }
   isOn = !isOn;
+  changed().Invoke(name, isOn);
+}
+
+engine::Event<const std::string&, bool>& SwitchState::changed() {
+  static engine::Event<const std::string&, bool> event;
+  return event;
 }
 
 void SettingWindow::Start() {
@@ -64,6 +70,7 @@ void SettingWindow::continueGame() {
 
 engine::Routine SettingWindow::hideAnim() {
   if (mAnim) PanelKit::PopOut(mAnim->transform());
+  PanelKit::CountClosing();
   co_await engine::WaitForSeconds{PanelKit::kPopSeconds};
   gameObject().SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
@@ -18,13 +19,15 @@ class SwitchState : public engine::Component {
   void Start() override;
   // The window shows the switch in the frame it opens, before Start: the stored state is shown at once.
   void OnEnable() override;
+  // Raised by every switch after a tap has stored its new state: (key, on).
+  static engine::Event<const std::string&, bool>& changed();
 
  private:
   void showStored();
 };
 
-// The settings pop-up: music, sound and vibration switches (remembered only: the game plays no sound and
-// does not vibrate), clearing the board, and closing.
+// The settings pop-up: music, sound and vibration switches (game/sound/GameSounds follows them), clearing
+// the board, and closing.
 class SettingWindow : public VexoGames::Singleton::SingletonComponent<SettingWindow> {
  public:
   engine::Button* bgmBtn = nullptr;

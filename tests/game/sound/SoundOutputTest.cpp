@@ -1,0 +1,184 @@
+// The game's sound as SDL's disk driver writes it: what a player would hear, sample by sample.
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/ProceduralSounds.h"
+#include "engine/backend/AudioDevice.h"
+#include "engine/input/Haptics.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/board/EffectController.h"
+#include "game/screens/SettingWindow.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace {
+
+using engine::Audio;
+using engine::kAudioSampleRate;
+
+std::size_t frames(double seconds) {
+  return static_cast<std::size_t>(seconds * kAudioSampleRate);
+}
+
+class SoundOutputTest : public PlayFixture {
+ protected:
+  // The disk driver paces itself at 5 ms a buffer (about four times real time), writing to a file of this
+  // test.
+  void Start() {
+    file_ = (dataDir() / "heard.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    ASSERT_TRUE(engine::backend::OpenAudio());
+    StartUntilBallReady();
+    Audio::bank().WaitUntilIdle();
+    Frames(1);
+  }
+  void TearDown() override { Audio::Close(); }
+
+  std::uint64_t Now() const { return Audio::mixer()->FramesMixed(); }
+  // Waits on the device, which keeps its own time, until `seconds` more are written.
+  void Hear(double seconds) {
+    const std::uint64_t until = Now() + frames(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Now() < until && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(Now(), until) << "the device stopped pulling";
+  }
+  // Two equal balls, one dropped on the other; returns the output position of the merge.
+  std::uint64_t Merge(int id) {
+    std::uint64_t at = 0;
+    auto token = EffectController::Instance()->played.Add([&](const char* effect, glm::vec3) {
+      if (std::string_view(effect) == "mergePart" && !at) at = Now();
+    });
+    PlaceBall(id, {2.0f, 0.6f, 0.0f});
+    PlaceBall(id, {2.0f, 3.5f, 0.0f});
+    const int before = game().merges;
+    for (int i = 0; i < 200 && game().merges == before; ++i) Frames(1);
+    EffectController::Instance()->played.Remove(token);
+    EXPECT_GT(game().merges, before) << "the balls merged";
+    return at;
+  }
+  // The left channel as written (both channels carry the same), after closing the device; no sample clips.
+  std::vector<float> Heard() {
+    Audio::Close();
+    std::ifstream in(file_, std::ios::binary);
+    std::vector<float> stereo;
+    float pair[2];
+    while (in.read(reinterpret_cast<char*>(pair), sizeof pair)) stereo.push_back(pair[0]);
+    for (float x : stereo) EXPECT_LT(std::abs(x), 1.0f);
+    return stereo;
+  }
+  static float Peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    float peak = 0.0f;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(s[i]));
+    return peak;
+  }
+  // Power at one frequency over a stretch (Goertzel), per sample.
+  static double PowerAt(const std::vector<float>& s, std::size_t from, std::size_t count, double hz) {
+    const double k = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kAudioSampleRate);
+    double a = 0.0, b = 0.0;
+    for (std::size_t i = from; i < from + count && i < s.size(); ++i) {
+      const double c = s[i] + k * a - b;
+      b = a, a = c;
+    }
+    return (a * a + b * b - k * a * b) / static_cast<double>(count * count);
+  }
+  static void StoreOff(const char* key) { engine::PlayerPrefs::SetInt(key, 1); }
+
+ private:
+  std::string file_;
+};
+
+TEST_F(SoundOutputTest, AMergeIsHeardInItsBandWithinFiftyMilliseconds) {
+  StoreOff("bgmOff");
+  Start();
+  const std::uint64_t at = Merge(2);  // two 8s make a 16
+  ASSERT_GT(at, 0u);
+  Hear(0.3);
+  const std::vector<float> s = Heard();
+  EXPECT_EQ(Peak(s, 0, at), 0.0f) << "nothing before the merge";
+  const std::size_t window = frames(0.05);
+  const double own = PowerAt(s, at, window, engine::ProceduralSounds::MergeFrequency(3));
+  EXPECT_GT(own, 1e-4);
+  for (int other : {2, 4})  // the notes of the merges a step below and above
+    EXPECT_GT(own, 3.0 * PowerAt(s, at, window, engine::ProceduralSounds::MergeFrequency(other))) << other;
+}
+
+TEST_F(SoundOutputTest, TheSoundSwitchSilencesEffectsAndBringsThemBack) {
+  StoreOff("bgmOff");
+  Start();
+  SettingWindow::Instance()->switchSoundState();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("soundOff", 0), 1);
+  Hear(0.15);
+  const std::uint64_t off = Merge(2);
+  Hear(0.3);
+  SettingWindow::Instance()->switchSoundState();
+  Hear(0.15);
+  const std::uint64_t on = Merge(3);
+  Hear(0.2);
+  const std::vector<float> s = Heard();
+  EXPECT_EQ(Peak(s, off, on), 0.0f);
+  EXPECT_GT(Peak(s, on, on + frames(0.05)), 0.05f);
+}
+
+TEST_F(SoundOutputTest, TheMusicSwitchFadesTheMusicOut) {
+  Start();
+  Hear(0.3);
+  const std::uint64_t playing = Now();
+  SettingWindow::Instance()->switchBgmState();
+  const std::uint64_t off = Now();
+  Hear(0.8);
+  const std::vector<float> s = Heard();
+  EXPECT_GT(Peak(s, playing - frames(0.2), playing), 0.02f) << "music plays from the start";
+  EXPECT_GT(Peak(s, off, off + frames(0.1)), 0.0f) << "a fade, not a cut";
+  EXPECT_EQ(Peak(s, off + frames(0.5), s.size()), 0.0f);
+}
+
+TEST_F(SoundOutputTest, StoredOffSwitchesHoldFromTheStart) {
+  StoreOff("bgmOff");
+  StoreOff("soundOff");
+  Start();
+  Merge(2);
+  Hear(0.5);
+  const std::vector<float> s = Heard();
+  ASSERT_GT(s.size(), frames(0.5));
+  EXPECT_EQ(Peak(s, 0, s.size()), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The vibration switch: a buzz on a bomb, a shake and a level up, none once the switch is off.
+class VibrationTest : public PlayFixture {
+ protected:
+  void TearDown() override { engine::Haptics::SetVibrator({}); }
+  std::vector<int> BuzzesOfABombAShakeAndALevelUp() {
+    std::vector<int> buzzes;
+    engine::Haptics::SetVibrator([&](int ms) { buzzes.push_back(ms); });
+    StartUntilBallReady();
+    EffectController::Instance()->playBoomEffect({0.0f, 0.6f, 0.0f});
+    game().shakeAllBalls();
+    Frames(1);
+    Ball& ball = PlaceBall(game().goalId() - 1, {3.0f, 0.6f, 0.0f});
+    game().generateMergeBall(ball.gameObject());
+    return buzzes;
+  }
+};
+
+TEST_F(VibrationTest, BombShakeAndLevelUpBuzzWhileTheSwitchIsOn) {
+  EXPECT_EQ(BuzzesOfABombAShakeAndALevelUp().size(), 3u);
+}
+
+TEST_F(VibrationTest, AStoredOffSwitchKeepsStill) {
+  engine::PlayerPrefs::SetInt("vibrateOff", 1);
+  EXPECT_TRUE(BuzzesOfABombAShakeAndALevelUp().empty());
+}
+
+}  // namespace
