@@ -35,38 +35,31 @@ std::vector<engine::AudioClipPtr> makeClips() {
 }
 const std::vector<engine::AudioClipPtr> clips = makeClips();
 
-void mixSixteen(benchmark::State& state, bool pitched) {
+// Seconds for `n` times one second of sixteen voices, each time from a fresh mixer.
+double mixSixteen(int n, bool pitched) {
   std::vector<float> out(2 * kBuffer);
-  for (auto _ : state) {
+  const auto start = bench::Clock::now();
+  for (int k = 0; k < n; ++k) {
     engine::Mixer mixer(kVoices);
     for (int i = 0; i < kVoices; ++i)
       mixer.Play(clips[i], 0.5f, pitched && i % 2 ? 1.0f + 0.05f * static_cast<float>(i) : 1.0f);
     for (int done = 0; done < kSecond; done += kBuffer) mixer.Mix(out.data(), kBuffer);
     benchmark::DoNotOptimize(out.data());
   }
+  return bench::SecondsSince(start);
 }
 
-void BM_MixSixteenVoices(benchmark::State& state) {
-  mixSixteen(state, false);
-}
-
-void BM_MixSixteenVoicesHalfPitched(benchmark::State& state) {
-  mixSixteen(state, true);
-}
-
-void BM_CopySixteenVoices(benchmark::State& state) {
+// Seconds for `n` times copying the sixteen voices' second of samples.
+double copySixteen(int n) {
   std::vector<float> out(kSecond);
-  for (auto _ : state) {
+  const auto start = bench::Clock::now();
+  for (int k = 0; k < n; ++k)
     for (int i = 0; i < kVoices; ++i) {
       std::memcpy(out.data(), clips[i]->samples.data(), sizeof(float) * kSecond);
       benchmark::DoNotOptimize(out.data());
     }
-  }
+  return bench::SecondsSince(start);
 }
-
-BENCHMARK(BM_MixSixteenVoices)->Repetitions(9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MixSixteenVoicesHalfPitched)->Repetitions(9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopySixteenVoices)->Repetitions(9)->Unit(benchmark::kMicrosecond);
 
 // Best of three wall times of `render`, in milliseconds.
 template <class F>
@@ -83,21 +76,18 @@ double bestMilliseconds(F&& render) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::BestAndMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double copied = reporter.best["BM_CopySixteenVoices"];
-  const double mixed = reporter.best["BM_MixSixteenVoices"];
-  const double pitched = reporter.best["BM_MixSixteenVoicesHalfPitched"];
-  if (copied > 0) {
-    std::printf(
-        "one second of 16 voices (best of 9): mixed %.2f us, half pitched %.2f us, copied %.2f us, "
-        "ratios %.2fx and %.2fx (target <= 3x for the first)\n",
-        mixed, pitched, copied, mixed / copied, pitched / copied);
-    bench::PrintFigure("mixing 16 voices for 1 s vs copying their samples", mixed, copied, "us", "<=3");
-  }
+int main() {
+  bench::RunAlternating(
+      {.subject = "one second of 16 voices",
+       .oursLabel = "mixed",
+       .baselineLabel = "copied",
+       .target = "3",
+       .figure = "mixing 16 voices for 1 s vs copying their samples"},
+      [](int n) { return mixSixteen(n, false); }, copySixteen);
+  std::vector<double> pitched;
+  for (int round = 0; round < 9; ++round) pitched.push_back(mixSixteen(4, true) / copySixteen(4));
+  std::printf("the same with half the voices pitched: ratio %.2fx (median of 9 rounds)\n",
+              bench::Median(pitched));
 
   const double effects = bestMilliseconds([] {
     for (const std::string& name : engine::ProceduralSounds::EffectNames())
