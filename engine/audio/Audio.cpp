@@ -74,9 +74,10 @@ void Audio::Close() {
   s.focusToken = 0;
   s.output.reset();
   s.mixer.reset();
-  s.sentClip.reset();
-  s.sentPaused = false;
-  s.background = false;
+  // Everything asked for starts afresh but the holds, which their owners register once.
+  State fresh;
+  fresh.holds = std::move(s.holds);
+  s = std::move(fresh);
 }
 
 bool Audio::IsOpen() {

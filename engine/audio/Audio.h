@@ -24,7 +24,8 @@ class Audio {
 
   // A fresh mixer and the device `open` makes for it; false (and silence) when it makes none.
   static bool Open(const DeviceOpener& open);
-  // The device goes first, then the mixer; what was asked for is kept for the next Open.
+  // The device goes first, then the mixer; what was asked for returns to its start (music off, effects on,
+  // "calm"), the holds stay.
   static void Close();
   static bool IsOpen();
   // The open mixer (tests); null while closed.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "engine/audio/ProceduralSounds.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -17,22 +19,40 @@ SoundBank::~SoundBank() {
 }
 
 void SoundBank::RenderEffects() {
-  std::lock_guard lock(mutex_);
-  if (effectsAsked_) return;
-  effectsAsked_ = true;
-  queue_.push_front("");
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  {
+    std::lock_guard lock(mutex_);
+    if (effectsAsked_) return;
+    effectsAsked_ = true;
+    queue_.push_front("");
+    startThread();
+  }
   changed_.notify_all();
+  if (inline_) run();
 }
 
 bool SoundBank::RequestTrack(std::string_view name) {
   if (!ProceduralSounds::IsTrack(name)) return false;
-  std::lock_guard lock(mutex_);
-  if (clips_.contains(name) || std::find(queue_.begin(), queue_.end(), name) != queue_.end()) return true;
-  queue_.emplace_back(name);
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  {
+    std::lock_guard lock(mutex_);
+    if (clips_.contains(name) || std::find(queue_.begin(), queue_.end(), name) != queue_.end()) return true;
+    queue_.emplace_back(name);
+    startThread();
+  }
   changed_.notify_all();
+  if (inline_) run();
   return true;
+}
+
+void SoundBank::startThread() {
+  if (thread_.joinable()) return;
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error& e) {
+    // A platform without threads (a browser build without them) renders in place, once, at the cost of a
+    // slower start.
+    Debug::LogWarning(fmt::format("Sounds render on the main thread: {0}", e.what()));
+    inline_ = true;
+  }
 }
 
 AudioClipPtr SoundBank::Find(std::string_view name) const {
@@ -54,6 +74,7 @@ double SoundBank::RenderSeconds() const {
 void SoundBank::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
+    if (inline_ && queue_.empty()) return;
     changed_.wait(lock, [this] { return quit_ || !queue_.empty(); });
     if (quit_) return;
     const std::string job = std::move(queue_.front());

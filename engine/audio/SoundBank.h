@@ -12,8 +12,9 @@
 
 namespace engine {
 
-// The rendered sounds, made on a thread of its own so that start-up does not wait for them: every effect
-// first, then each track as it is asked for. A sound not rendered yet is absent, and playing it is skipped.
+// The rendered sounds, made on a thread of its own (in place where there are no threads) so that start-up
+// does not wait for them: every effect first, then each track as it is asked for. A sound not rendered yet is
+// absent, and playing it is skipped.
 class SoundBank {
  public:
   SoundBank() = default;
@@ -32,13 +33,14 @@ class SoundBank {
   double RenderSeconds() const;
 
  private:
+  void startThread();  // with mutex_ held
   void run();
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::map<std::string, AudioClipPtr, std::less<>> clips_;
   std::deque<std::string> queue_;  // "" renders the effects
-  bool busy_ = false, effectsAsked_ = false;
+  bool busy_ = false, effectsAsked_ = false, inline_ = false;
   std::atomic<bool> quit_{false};  // also read while rendering, to give up at once
   double renderSeconds_ = 0.0;
   std::thread thread_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/input/Haptics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/EffectController.h"
+#include "game/screens/PTMusicPlayer.h"
 #include "game/screens/SettingWindow.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -138,6 +140,53 @@ TEST_F(SoundOutputTest, TheMusicSwitchFadesTheMusicOut) {
   EXPECT_GT(Peak(s, playing - frames(0.2), playing), 0.02f) << "music plays from the start";
   EXPECT_GT(Peak(s, off, off + frames(0.1)), 0.0f) << "a fade, not a cut";
   EXPECT_EQ(Peak(s, off + frames(0.5), s.size()), 0.0f);
+}
+
+TEST_F(SoundOutputTest, MusicWaitsInTheBackgroundUnderAFullScreenAdAndWhenPaused) {
+  static bool adShowing = false;
+  static const bool held =
+      (Audio::AddMusicHold([] { return adShowing; }), true);  // holds stay for the process
+  (void)held;
+  Start();
+  struct Case {
+    const char* what;
+    std::function<void(bool)> hold;
+  };
+  const std::vector<Case> cases{
+      {"in the background", [this](bool on) { engine().SetFocus(!on); }},
+      {"under a full-screen ad", [](bool on) { adShowing = on; }},
+      {"paused by the player",
+       [](bool on) { on ? PTMusicPlayer::PauseAudio() : PTMusicPlayer::ResumeAudio(); }},
+  };
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  Hear(0.2);
+  for (const Case& c : cases) {
+    c.hold(true);
+    Frames(1);
+    const std::uint64_t from = Now();
+    Hear(0.3);
+    c.hold(false);
+    Frames(1);
+    spans.emplace_back(from, Now());
+    Hear(0.3);
+  }
+  const std::vector<float> s = Heard();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto [from, to] = spans[i];
+    EXPECT_EQ(Peak(s, from + frames(0.1), to), 0.0f) << cases[i].what;
+    EXPECT_GT(Peak(s, to + frames(0.06), to + frames(0.3)), 0.01f) << cases[i].what << ", then it plays on";
+  }
+}
+
+TEST_F(SoundOutputTest, TheMusicPlayerPicksAGeneratedTrackByName) {
+  Start();
+  EXPECT_EQ(Audio::MusicTrack(), "calm");
+  PTMusicPlayer::ChangeMusicPath("Music/breeze.ogg");
+  EXPECT_EQ(Audio::MusicTrack(), "breeze");
+  PTMusicPlayer::ChangeMusicPath("thunder");
+  EXPECT_EQ(Audio::MusicTrack(), "breeze") << "an unknown name keeps the track";
+  Audio::bank().WaitUntilIdle();
+  EXPECT_TRUE(Audio::bank().Find("breeze")) << "rendered when asked for";
 }
 
 TEST_F(SoundOutputTest, StoredOffSwitchesHoldFromTheStart) {
