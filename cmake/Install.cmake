@@ -12,7 +12,7 @@ install(TARGETS ballmerge RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT 
 install(DIRECTORY assets/ DESTINATION ${BALLMERGE_ASSETS_INSTALL_DIR} COMPONENT game)
 
 set(BALLMERGE_EXPORTED engine_core engine_storage engine_net engine_native engine_tween engine_physics
-  engine_render engine sdk_singleton sdk_config sdk_platform sdk_tracking sdk_ad sdk_uiframework bullet_deps
+  engine_render engine_audio engine sdk_singleton sdk_config sdk_platform sdk_tracking sdk_ad sdk_uiframework bullet_deps
   stb_deps)
 install(TARGETS ${BALLMERGE_EXPORTED} EXPORT BallmergeTargets
   ARCHIVE DESTINATION ${BALLMERGE_LIB_INSTALL_DIR} COMPONENT sdk)
