@@ -33,11 +33,11 @@ std::string messageOf(std::exception_ptr exception) {
 
 }  // namespace
 
-void LogCallbackException(const std::type_info& type, const Component* alive, std::string_view callback,
-                          std::exception_ptr exception) {
-  const std::string where = alive ? fmt::format("'{0}'", alive->gameObject().name()) : "a destroyed object";
-  Debug::LogException(
-      fmt::format("{0} (in {1}.{2} of {3})", messageOf(exception), readableTypeName(type), callback, where));
+void LogCallbackException(const Component* alive, std::string_view callback, std::exception_ptr exception) {
+  const std::string where = alive ? fmt::format("{0}.{1} of '{2}'", readableTypeName(typeid(*alive)),
+                                                callback, alive->gameObject().name())
+                                  : fmt::format("{0} of a destroyed component", callback);
+  Debug::LogException(fmt::format("{0} (in {1})", messageOf(exception), where));
 }
 
 }  // namespace engine

@@ -105,7 +105,8 @@ void Engine::RunStarts() {
     Component* c = pendingStart_[i];
     if (!c || c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    GuardCallback(*c, "Start", [c] { c->Start(); });
+    GuardCallback(
+        "Start", [c] { c->Start(); }, [this, i] { return pendingStart_[i]; });
   }
   EndPass();
   std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
@@ -119,7 +120,8 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*callback)(
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c || !c->started_ || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
-    GuardCallback(*c, name, [c, callback] { (c->*callback)(); });
+    GuardCallback(
+        name, [c, callback] { (c->*callback)(); }, [&list, i] { return list[i]; });
   }
   EndPass();
 }

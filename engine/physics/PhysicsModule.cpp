@@ -701,7 +701,9 @@ void PhysicsModule::Deliver(Body& self, Body& other, void (Component::*callback)
   for (std::size_t k = 0; k < self.listeners.size(); ++k) {
     Component* component = self.listeners[k].get();
     if (!component) continue;  // destroyed by an earlier callback
-    GuardCallback(*component, CallbackName(callback), [&] { (component->*callback)(collision_); });
+    const Ref<Component> alive(component);
+    GuardCallback(
+        CallbackName(callback), [&] { (component->*callback)(collision_); }, [&] { return alive.get(); });
     if (!Alive(self, other)) return;
   }
 }
@@ -734,7 +736,10 @@ void PhysicsModule::SendTrigger(const Pair& pair, void (Component::*callback)(Co
     for (std::size_t k = 0; k < self.listeners.size(); ++k) {
       Component* component = self.listeners[k].get();
       if (!component) continue;
-      GuardCallback(*component, CallbackName(callback), [&] { (component->*callback)(*otherCollider); });
+      const Ref<Component> alive(component);
+      GuardCallback(
+          CallbackName(callback), [&] { (component->*callback)(*otherCollider); },
+          [&] { return alive.get(); });
       if (!Alive(self, other) || (epoch_ != dispatchEpoch_ && !alive)) return;
     }
   }

@@ -30,14 +30,13 @@ void RoutineScheduler::Resume(Entry& entry) {
     return;
   }
   entry.task->wait = {};
-  const std::type_info& hostType = typeid(*entry.host.get());  // the routine may destroy its host
   ++passDepth_;
   entry.task->leaf.resume();
   --passDepth_;
   if (entry.task->done) {
     entry.stopped = true;
     if (auto e = entry.root.handle().promise().exception)
-      LogCallbackException(hostType, entry.host.get(), "routine", e);
+      LogCallbackException(entry.host.get(), "routine", e);
   }
 }
 

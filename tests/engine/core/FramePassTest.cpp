@@ -1,4 +1,5 @@
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST_F(FramePass, AnExceptionFromACallbackIsLoggedWithItsComponentAndTheFrameAnd
     EXPECT_EQ(loads, before + 1);
   }
   engine::Debug::logMessageReceived().Remove(token);
+}
+
+class SelfDestroyingThrower : public Component {
+ public:
+  void Update() override {
+    engine::DestroyImmediate(*this);
+    throw std::runtime_error("gone and broke");  // nothing of this is read after the destroy
+  }
+};
+
+TEST_F(FramePass, AnExceptionFromACallbackThatDestroyedItsComponentSaysItIsGone) {
+  std::vector<std::string> exceptions;
+  const auto token = engine::Debug::logMessageReceived().Add(
+      [&](const std::string& message, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Exception) exceptions.push_back(message);
+      });
+  GameObject& o = GameObject::Create("o");
+  o.AddComponent<SelfDestroyingThrower>();
+  engine().Step(0.02);
+  engine::Debug::logMessageReceived().Remove(token);
+  EXPECT_EQ(exceptions, std::vector<std::string>{"gone and broke (in Update of a destroyed component)"});
+  EXPECT_EQ(o.GetComponent<SelfDestroyingThrower>(), nullptr);
 }
 
 }  // namespace
