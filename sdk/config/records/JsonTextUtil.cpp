@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,47 @@ void JsonTextUtil::WriteData(const std::string& textPath, const std::string& dat
     return;
   }
   engine::Debug::Log("===========Save data success. textPath:" + textPath);
+}
+
+bool JsonTextUtil::ReplaceWhole(const std::string& path, std::string_view bytes) {
+  // Written aside, flushed to the disk, then renamed: a failed write or a kill leaves the old file whole.
+  const std::string partial = path + ".partial";
+  std::string error;
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  if (!written) error = std::strerror(errno);
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? std::strerror(errno) : "nothing written";
+      written = false;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (written && ::fsync(fd) != 0) {
+    error = std::strerror(errno);
+    written = false;
+  }
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    error = std::strerror(errno);
+    written = false;
+  }
+  if (written && ::rename(partial.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    written = false;
+  }
+  if (!written) {
+    ::unlink(partial.c_str());
+    engine::Debug::LogError(
+        fmt::format("JsonTextUtil: cannot write {0}: {1}; the old file stays", path, error));
+  }
+  return written;
+}
+
+bool JsonTextUtil::ReplaceData(const std::string& textPath, const std::string& data) {
+  return ReplaceWhole(textPath, EncryptNew(data, PLAYER_DATA_ENCRYPT_KEY) + "\n\n");
 }
 
 std::optional<std::vector<std::string>> JsonTextUtil::ReadRecordTexts(const std::string& textPath) {

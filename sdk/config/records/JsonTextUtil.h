@@ -42,6 +42,12 @@ class JsonTextUtil {
     return ReadTextData<T>(textPath);
   }
 
+  // Replaces the file with one record, or with `bytes` as they are: written aside, flushed to the disk and
+  // only then renamed over the old file, so a failed write (a full disk) or a kill leaves the old file whole.
+  // False, logged, when the write failed.
+  static bool ReplaceData(const std::string& textPath, const std::string& data);
+  static bool ReplaceWhole(const std::string& path, std::string_view bytes);
+
   static bool IsHas(const std::string& textPath);
   static void DeleteText(const std::vector<std::string>& textPaths);
 

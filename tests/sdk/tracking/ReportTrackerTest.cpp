@@ -1,5 +1,9 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -290,4 +294,36 @@ TEST_F(ReportTrackerTest, AParameterThatIsNoUtf8IsDeliveredRatherThanDroppedOrBl
   StepGameSeconds(31);
   EXPECT_TRUE(Delivered().contains({"Get_Coin", 7}));
   EXPECT_FALSE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));
+}
+
+TEST_F(ReportTrackerTest, ALoginAnswerThatCannotBeWrittenLeavesTheStoredOneWhole) {
+  SetRemoteConfig(TrackerOn());
+  StartTracker();
+  LogIn();
+  const std::string stored = VexoDataTracker::EventBatchConfigPath;
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string good = bytes(stored);
+  ASSERT_FALSE(good.empty());
+
+  // A full disk: no file may grow past a few bytes while the next answer is stored.
+  devserver::LoginAnswer next;
+  next.intervalTime = 45;
+  server.SetLoginAnswer(next);
+  const auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{16, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  VexoDataTracker::Instance()->login();
+  const bool answered = StepUntil([] { return VexoDataTracker::intervalTime == 45; });
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldAction);
+
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(bytes(stored), good);
+  EXPECT_FALSE(std::filesystem::exists(stored + ".partial"));
+  EXPECT_TRUE(Logged("cannot write " + stored));
 }
