@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <exception>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -29,6 +32,44 @@ std::uintmax_t StoredSize(std::size_t jsonBytes) {
   return 4 * ((jsonBytes + 2) / 3) + 2;
 }
 
+// The record a stored line holds, or why it holds none.
+struct Record {
+  nlohmann::ordered_json json;
+  std::size_t jsonBytes = 0;
+  std::string unreadable;  // empty when the line is a record
+};
+
+Record ReadLine(const std::string& line) {
+  Record record;
+  std::string text;
+  try {
+    text = JsonTextUtil::DecryptNew(line, JsonTextUtil::PLAYER_DATA_ENCRYPT_KEY);
+  } catch (const std::exception& e) {
+    record.unreadable = e.what();
+    return record;
+  }
+  record.json = engine::ParseJsonOrDiscarded<nlohmann::ordered_json>(text);
+  record.jsonBytes = text.size();
+  if (!record.json.is_object()) record.unreadable = "not a JSON object";
+  return record;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t first) {
+  std::string bytes;
+  for (std::size_t i = first; i < lines.size(); ++i) bytes += lines[i] + "\n\n";
+  return bytes;
+}
+
+// A name beside the path that keeps the time, for something moved out of the queue's way.
+std::string AsideName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%dT%H%M%SZ", &utc);
+  return path + ".damaged-" + stamp;
+}
+
 }  // namespace
 
 EventBatchQueue::EventBatchQueue(const std::filesystem::path& dataDir, Limits limits)
@@ -42,6 +83,7 @@ EventBatchQueue::~EventBatchQueue() {
 
 bool EventBatchQueue::OpenForAppend() {
   if (fd_ >= 0) return true;
+  if (!FileOrNothing(queuePath_)) return false;
   fd_ = ::open(queuePath_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
   // A write cut off by an earlier kill leaves a line without its end: start on a line of our own.
@@ -64,10 +106,14 @@ void EventBatchQueue::CloseFile() {
 void EventBatchQueue::Measure() {
   if (measured_) return;
   measured_ = true;
-  events_ = StoredLines(queuePath_).size();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(queuePath_, ec);
-  bytes_ = ec ? 0 : size;
+  // Only what can be sent counts toward the cap: an unreadable line must not push good records out.
+  events_ = 0;
+  bytes_ = 0;
+  for (const auto& line : StoredLines(queuePath_)) {
+    if (!ReadLine(line).unreadable.empty()) continue;
+    ++events_;
+    bytes_ += line.size() + 2;
+  }
 }
 
 std::size_t EventBatchQueue::QueuedEvents() {
@@ -101,8 +147,16 @@ void EventBatchQueue::Append(const std::string& recordJson) {
 }
 
 void EventBatchQueue::Trim(std::uintmax_t incomingBytes) {
-  // Drop a tenth more than needed, so a full queue is rewritten once per many events, not on every one.
-  auto lines = StoredLines(queuePath_);
+  // Unreadable lines go first; then the oldest records, a tenth more than needed, so that a full queue is
+  // rewritten once per many events, not on every one.
+  std::vector<std::string> lines;
+  std::size_t unreadable = 0;
+  for (auto& line : StoredLines(queuePath_)) {
+    if (ReadLine(line).unreadable.empty())
+      lines.push_back(std::move(line));
+    else
+      ++unreadable;
+  }
   const std::size_t keepEvents = limits_.maxEvents - std::max<std::size_t>(1, limits_.maxEvents / 10);
   const std::uintmax_t keepBytes =
       limits_.maxBytes - std::min(limits_.maxBytes, incomingBytes + limits_.maxBytes / 10);
@@ -111,30 +165,39 @@ void EventBatchQueue::Trim(std::uintmax_t incomingBytes) {
   for (std::size_t i = first; i < lines.size(); ++i) kept += lines[i].size() + 2;
   while (first < lines.size() && kept > keepBytes) kept -= lines[first++].size() + 2;
 
-  // Written aside and renamed: a kill leaves either the old queue or the trimmed one.
-  const std::string partial = queuePath_ + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    for (std::size_t i = first; i < lines.size(); ++i) out << lines[i] << "\n\n";
-    if (!out) {
-      engine::Debug::LogWarning("VexoDataTracker: cannot trim the event queue " + queuePath_);
-      return;
-    }
-  }
   CloseFile();
-  std::error_code ec;
-  std::filesystem::rename(partial, queuePath_, ec);
-  if (ec) {
-    engine::Debug::LogWarning("VexoDataTracker: cannot trim the event queue " + queuePath_ + ": " +
-                              ec.message());
+  if (!JsonTextUtil::ReplaceWhole(queuePath_, Joined(lines, first))) {
+    engine::Debug::LogWarning("VexoDataTracker: cannot trim the event queue " + queuePath_);
     return;
   }
   dropped_ += first;
   events_ = lines.size() - first;
   bytes_ = kept;
-  engine::Debug::LogWarning(fmt::format(
-      "VexoDataTracker: event queue full, dropped the {0} oldest events ({1} dropped in this run)", first,
-      dropped_));
+  if (unreadable > 0)
+    engine::Debug::LogWarning(
+        fmt::format("VexoDataTracker: event queue full, dropped {0} unreadable lines", unreadable));
+  if (first > 0)
+    engine::Debug::LogWarning(fmt::format(
+        "VexoDataTracker: event queue full, dropped the {0} oldest events ({1} dropped in this run)", first,
+        dropped_));
+}
+
+bool EventBatchQueue::FileOrNothing(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return true;
+  const std::string aside = AsideName(path);
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    engine::Debug::LogError(
+        fmt::format("VexoDataTracker: {0} is not a file and cannot be moved aside: {1}", path, ec.message()));
+    return false;
+  }
+  engine::Debug::LogWarning(
+      fmt::format("VexoDataTracker: {0} is not a file; moved aside to {1}", path, aside));
+  return true;
 }
 
 bool EventBatchQueue::HasPending() const {
@@ -142,8 +205,9 @@ bool EventBatchQueue::HasPending() const {
 }
 
 std::optional<std::vector<nlohmann::ordered_json>> EventBatchQueue::TakeBatch() {
+  if (!FileOrNothing(inFlightPath_)) return std::nullopt;
   if (!JsonTextUtil::IsHas(inFlightPath_)) {
-    if (!JsonTextUtil::IsHas(queuePath_)) return std::nullopt;
+    if (!FileOrNothing(queuePath_) || !JsonTextUtil::IsHas(queuePath_)) return std::nullopt;
     CloseFile();
     std::error_code ec;
     std::filesystem::rename(queuePath_, inFlightPath_, ec);
@@ -154,17 +218,24 @@ std::optional<std::vector<nlohmann::ordered_json>> EventBatchQueue::TakeBatch() 
     events_ = 0;
     bytes_ = 0;
   }
-  const auto texts = JsonTextUtil::ReadRecordTexts(inFlightPath_);
+  // The front of the backlog, up to the bounds; unreadable lines there go with it.
+  const auto lines = StoredLines(inFlightPath_);
   std::vector<nlohmann::ordered_json> records;
-  if (texts) {
-    records.reserve(texts->size());
-    for (std::size_t i = 0; i < texts->size(); ++i) {
-      auto record = engine::ParseJsonOrDiscarded<nlohmann::ordered_json>((*texts)[i]);
-      if (record.is_object())
-        records.push_back(std::move(record));
-      else
-        JsonTextUtil::LogSkipped(inFlightPath_, i + 1, "not a JSON object");
+  std::size_t bytes = 0;
+  batchLines_ = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Record record = ReadLine(lines[i]);
+    if (!record.unreadable.empty()) {
+      JsonTextUtil::LogSkipped(inFlightPath_, i + 1, record.unreadable);
+      batchLines_ = i + 1;
+      continue;
     }
+    if (!records.empty() &&
+        (records.size() >= limits_.maxBatchEvents || bytes + record.jsonBytes > limits_.maxBatchBytes))
+      break;
+    bytes += record.jsonBytes;
+    records.push_back(std::move(record.json));
+    batchLines_ = i + 1;
   }
   if (records.empty()) {
     // Nothing in it can ever be sent.
@@ -174,6 +245,15 @@ std::optional<std::vector<nlohmann::ordered_json>> EventBatchQueue::TakeBatch() 
   return records;
 }
 
-void EventBatchQueue::Accepted() {
-  JsonTextUtil::DeleteText({inFlightPath_});
+bool EventBatchQueue::Accepted() {
+  const auto lines = StoredLines(inFlightPath_);
+  const std::size_t sent = batchLines_;
+  batchLines_ = 0;
+  if (sent >= lines.size()) {
+    JsonTextUtil::DeleteText({inFlightPath_});
+    return false;
+  }
+  // What failed to be rewritten is sent again: at least once, never lost.
+  JsonTextUtil::ReplaceWhole(inFlightPath_, Joined(lines, sent));
+  return true;
 }

@@ -9,15 +9,20 @@
 #include <nlohmann/json.hpp>
 
 // The own report tracker's queue on disk, in the record-file format: new events are appended to
-// "eventBatch.json"; a batch is that file moved aside to "eventBatchInFlight.json", which is deleted only
-// once the server has accepted it (or refused it for good). A batch that failed, or was cut off by a kill, is
-// sent again: an event may arrive twice, but it is never lost. The queue file is bounded; when it is full the
-// oldest events are dropped and counted in a log line. Main thread only.
+// "eventBatch.json"; to send, that file is moved aside to "eventBatchInFlight.json", the backlog, which
+// leaves in batches of at most maxBatchEvents records and maxBatchBytes of JSON, oldest first, so that each
+// fits the request's time-out. A batch is removed from the backlog only once the server has accepted it (or
+// refused it for good); one that failed, or was cut off by a kill, is sent again: an event may arrive twice,
+// but it is never lost. The queue file is bounded by its readable records; when it is full, unreadable lines
+// go first, then the oldest events, counted in a log line. A directory (or anything else that is no file)
+// where a queue file belongs is logged and moved aside. Main thread only.
 class EventBatchQueue {
  public:
   struct Limits {
     std::size_t maxEvents = 10000;
     std::uintmax_t maxBytes = 5u << 20;
+    std::size_t maxBatchEvents = 100;
+    std::size_t maxBatchBytes = 64u << 10;  // of record JSON: about 100 typical events
   };
 
   static constexpr const char* kQueueFile = "eventBatch.json";
@@ -36,13 +41,14 @@ class EventBatchQueue {
   void Append(const std::string& recordJson);
   // A batch is waiting: a queue file, or a batch that has not been accepted yet.
   bool HasPending() const;
-  // The records of the batch to send, oldest first: the unaccepted batch when there is one, else the queue,
-  // moved aside. Unreadable records are logged and skipped. Absent when nothing readable is pending.
+  // The records of the batch to send, oldest first: the front of the backlog when there is one, else of the
+  // queue, moved aside. Unreadable records are logged and skipped. Absent when nothing readable is pending.
   std::optional<std::vector<nlohmann::ordered_json>> TakeBatch();
-  // The server accepted the batch that TakeBatch returned.
-  void Accepted();
+  // The server accepted the batch that TakeBatch returned: it leaves the backlog. True when more of the
+  // backlog is waiting.
+  bool Accepted();
   // The server refused it for good: it goes as an accepted one does.
-  void Refused() { Accepted(); }
+  bool Refused() { return Accepted(); }
 
   // Events in the queue file (not counting a batch in flight).
   std::size_t QueuedEvents();
@@ -53,6 +59,8 @@ class EventBatchQueue {
   void Trim(std::uintmax_t incomingBytes);
   bool OpenForAppend();
   void CloseFile();
+  // True when the path holds a file or nothing; anything else there is moved aside (logged).
+  static bool FileOrNothing(const std::string& path);
 
   std::string queuePath_;
   std::string inFlightPath_;
@@ -62,4 +70,5 @@ class EventBatchQueue {
   std::size_t events_ = 0;
   std::uintmax_t bytes_ = 0;
   std::size_t dropped_ = 0;
+  std::size_t batchLines_ = 0;  // stored lines of the backlog that the batch in flight covers
 };
