@@ -122,19 +122,17 @@ TEST(FaultSoak, DISABLED_UnderEachFaultEveryQueuedEventArrives) {
     if (fault.serverDown) {
       ASSERT_TRUE(down && upAgain) << "the run was too short to take the server down and up again";
     }
-    const auto faultRecords = ServerRecords(server.log());
-    server.Stop();
+    const auto faultRecords = server.StopAndReadRecords();
 
     // A clean run sends what the faulty one left queued.
     ASSERT_TRUE(server.Start({"--interval", "5"}));
     const pid_t flush = Spawn(GameArgs(BALLMERGE_BINARY, server.url(), data, 120, 99, "warning"),
                               work.path() / "flush.out", work.path() / "flush.log");
     ASSERT_EQ(WaitOrKill(flush, 300), 0);
-    server.Stop();
 
     Row row{fault.name};
     const auto queued = QueuedInLog(ReadFile(err));
-    const auto delivered = Delivered(ServerRecords(server.log()));
+    const auto delivered = Delivered(server.StopAndReadRecords());
     std::set<std::string> pending;
     for (const char* file : {"eventBatch.json", "eventBatchInFlight.json"})
       for (auto& e : EventsInFile(data / file, nullptr)) pending.insert(std::move(e));
@@ -196,8 +194,7 @@ TEST(MemorySoak, DISABLED_HoursOfHostPlayKeepTheResidentMemoryFlat) {
                                  work.path() / "game.out", err, std::max(1.0, seconds / 240), 3 * 3600,
                                  EnvNumber("BALLMERGE_SOAK_SAMPLE_SECONDS", 0.5));
   const double wall = WallSeconds() - started;
-  const auto records = ServerRecords(server.log());
-  server.Stop();
+  const auto records = server.StopAndReadRecords();
   ASSERT_EQ(run.exitCode, 0) << ReadFile(err).substr(0, 3000);
   ASSERT_GE(run.samples.size(), 4u);
 

@@ -176,7 +176,7 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
   ASSERT_TRUE(summary.is_object());
   EXPECT_GE(summary["seconds"].get<double>(), finalSeconds - 1e-6);
   for (auto& e : QueuedInLog(logs.back())) queued.insert(std::move(e));
-  server.Stop();
+  const auto records = server.StopAndReadRecords();
 
   // Every run after a kill read the record files and the settings without an error.
   std::size_t errors = 0;
@@ -193,7 +193,6 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
   int unreadableAtEnd = 0;
   for (const char* file : {"eventBatch.json", "eventBatchInFlight.json"})
     for (auto& e : EventsInFile(data / file, &unreadableAtEnd)) pending.insert(std::move(e));
-  const auto records = ServerRecords(server.log());
   const auto delivered = Delivered(records);
   std::size_t lost = 0, arrived = 0, duplicates = 0, waiting = 0;
   for (const auto& e : queued) {

@@ -1,8 +1,13 @@
 // The development server's garbage answers and partial stalls, which the fault soak relies on.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/soak/SoakSupport.h"
+#include "tests/support/EngineFixture.h"
 #include "tools/devserver/DevServer.h"
 
 namespace {
@@ -50,3 +55,29 @@ TEST(ServerFaults, AStallRateStallsOnlyThatShareOfTheAnswers) {
 }
 
 }  // namespace
+
+TEST(ServerFaults, ARequestStillStalledWhenTheServerStopsIsInTheRecordsReadAfterwards) {
+  testing_support::TempDir work;
+  soak::ServerProcess server(work.path(), work.path() / "requests.jsonl");
+  ASSERT_TRUE(server.Start({"--stall", "30", "--stall-rate", "1"}));
+  std::thread post([port = server.port()] {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60);
+    client.Post("/report/batch/event", kBatch, "text/plain");
+  });
+  // The dashboard's state counts the requests being answered; it is never stalled itself.
+  httplib::Client dashboard("127.0.0.1", server.port());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int active = 0;
+  while (active == 0 && std::chrono::steady_clock::now() < deadline) {
+    if (const auto res = dashboard.Get("/api/state"))
+      active = nlohmann::json::parse(res->body, nullptr, false).value("active", 0);
+  }
+  ASSERT_EQ(active, 1);
+  dashboard.stop();
+  const auto records = server.StopAndReadRecords();
+  post.join();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["kind"], "batch");
+  EXPECT_TRUE(records[0].contains("stall"));
+}

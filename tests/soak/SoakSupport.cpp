@@ -106,6 +106,11 @@ void ServerProcess::Stop() {
   pid_ = -1;
 }
 
+std::vector<ordered> ServerProcess::StopAndReadRecords() {
+  Stop();
+  return ServerRecords(log_);
+}
+
 std::vector<std::string> GameArgs(const std::string& binary, const std::string& url, const fs::path& dataDir,
                                   double seconds, std::uint64_t seed, const std::string& logLevel) {
   return {binary,           "--headless",

@@ -45,6 +45,9 @@ class ServerProcess {
   // Any free port when `port` is 0; the extra arguments are faults and login answers.
   bool Start(const std::vector<std::string>& extra, int port = 0);
   void Stop();
+  // Every request the server logged, read once it has stopped: a handler still stalled when the run ended
+  // writes its line only as the server shuts down.
+  std::vector<ordered> StopAndReadRecords();
   int port() const { return port_; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   const fs::path& log() const { return log_; }

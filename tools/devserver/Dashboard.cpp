@@ -93,6 +93,7 @@ void Dashboard::Install(httplib::Server& http, DevServer& server) {
                           {"total", records.size()},
                           {"next", next},
                           {"more", next < records.size()},
+                          {"active", server.ActiveRequests()},
                           {"faults", FaultsJson(server.faults())},
                           {"config", server.ConfigDocument()},
                           {"records", std::move(page)}});
