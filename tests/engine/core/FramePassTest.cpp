@@ -56,9 +56,10 @@ TEST_F(FramePass, RunsEachComponentStillLiveAtItsTurnOnceWhateverACallbackDestro
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(kPassNames[pass]) + " destroys " + c.name);
       calls = {};
+      // On one object, so that nothing else (a transform) sits between them in a list.
+      GameObject& holder = GameObject::Create("probes");
       std::vector<Probe*> probes;
-      for (int i = 0; i < kProbes; ++i)
-        probes.push_back(&GameObject::Create("p" + std::to_string(i)).AddComponent<Probe>(i, Pass(pass)));
+      for (int i = 0; i < kProbes; ++i) probes.push_back(&holder.AddComponent<Probe>(i, Pass(pass)));
       probes[c.destroyer]->victim = probes[c.victim];
 
       engine().Step(0.02);  // one fixed step
