@@ -13,7 +13,6 @@ namespace {
 
 using namespace synth;
 
-constexpr float kEffectPeak = 0.5f;
 constexpr float kMusicPeak = 0.35f;
 
 // Fills `seconds` of samples from a function of the time, brings the peak to `peak` and fades the last
