@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/board/Ball.h"
-#include "game/scene/BoardLayers.h"
+#include "game/board/BoardLayers.h"
 
 void DeadLineTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();

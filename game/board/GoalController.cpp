@@ -5,10 +5,10 @@
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardLayers.h"
 #include "game/board/GameController.h"
 #include "game/board/MixManager.h"
 #include "game/board/NumManager.h"
-#include "game/scene/BoardLayers.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "game/board/Ball.h"
+#include "game/board/BoardLayers.h"
 #include "game/scene/BallLook.h"
-#include "game/scene/BoardLayers.h"
 #include "game/scene/BoardLayout.h"
 
 namespace {

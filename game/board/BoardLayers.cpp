@@ -1,4 +1,4 @@
-#include "game/scene/BoardLayers.h"
+#include "game/board/BoardLayers.h"
 
 #include "engine/core/Layers.h"
 
