@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/board/Ball.h"
-#include "game/screens/UIManager.h"
 
 // The ball that calls for a merge effect stands at the very point it gives.
 const Ball* EffectController::BallAt(glm::vec3 pos) {
@@ -68,7 +67,7 @@ void EffectController::playComboEffect(glm::vec3 pos, int comboNum) {
   ++counts_.combo;
   lastComboNum_ = comboNum;
   play("comboPart", comboPart, &pos);
-  if (UIManager* ui = UIManager::Instance()) StartCoroutine(ui->generateComboText(comboNum));
+  comboPlayed.Invoke(*this, comboNum);
 }
 
 void EffectController::playCompleteEffect(glm::vec3 pos) {

@@ -27,7 +27,7 @@ class EffectController : public VexoGames::Singleton::SingletonComponent<EffectC
   // The merge puff takes the colour of the ball vanishing there, and a coin vanishing there flashes.
   void playMergeEffect(glm::vec3 pos);
   void playBoomEffect(glm::vec3 pos);
-  // The combo burst, and the combo banner (UIManager.generateComboText) as a routine of this controller.
+  // The combo burst, then comboPlayed for the banner, which lives outside the board.
   void playComboEffect(glm::vec3 pos, int comboNum);
   void playCompleteEffect(glm::vec3 pos);
   void playFireEffect(glm::vec3 pos);
@@ -44,6 +44,9 @@ class EffectController : public VexoGames::Singleton::SingletonComponent<EffectC
   int lastComboNum() const { return lastComboNum_; }
   // Raised by every play call that shows something: the effect's template name and where.
   engine::Event<const char*, glm::vec3> played;
+  // Raised by playComboEffect with the controller and the combo number. Shared by every controller, since
+  // the banner's owner may be made before or after the board's effects.
+  static inline engine::Event<EffectController&, int> comboPlayed;
 
   // Seconds a copy of the template lives: the duration of its main particle module (its own, or the first
   // one in its tree); 0 without any.

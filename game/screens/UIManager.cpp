@@ -57,6 +57,16 @@ engine::Routine UIManager::generateComboText(int n) {
   if (combo) combo->SetActive(false);
 }
 
+void UIManager::AwakeValidly() {
+  // The banner's routine runs on the controller that played the combo, as the board's own effects do.
+  comboToken_ = EffectController::comboPlayed.Add(
+      [this](EffectController& effects, int n) { effects.StartCoroutine(generateComboText(n)); });
+}
+
+void UIManager::OnDestroy() {
+  EffectController::comboPlayed.Remove(comboToken_);
+}
+
 void UIManager::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) closeTopmostPanel();
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/routines/Routine.h"
 #include "game/board/BallState.h"
+#include "game/board/EffectController.h"
 #include "sdk/config/core/SingletonComponent.h"
 
 // Opens the game's three pop-up windows, closes the topmost panel on Escape and flashes the combo banner.
@@ -39,4 +40,11 @@ class UIManager : public VexoGames::Singleton::SingletonComponent<UIManager> {
   // True when a panel was found.
   bool closeTopmostPanel();
   void Update() override;
+  void OnDestroy() override;
+
+ protected:
+  void AwakeValidly() override;
+
+ private:
+  engine::Event<EffectController&, int>::Token comboToken_{};
 };
