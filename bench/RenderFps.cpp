@@ -39,6 +39,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scene/GameArt.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ Transform& BuildScene(std::vector<MaterialPtr>& keep) {
   boardRenderer.castShadows = false;  // the floor only receives
   keep.push_back(boardMaterial);
 
-  const auto colours = ProceduralArt::MakeBallMaterials();
+  const auto colours = GameArt::MakeBallMaterials();
   keep.insert(keep.end(), colours.begin(), colours.end());
   const MeshPtr& sphere = Meshes::Shared(PrimitiveType::Sphere);
   for (const Ball& b : Pile()) {
@@ -128,7 +129,7 @@ Transform& BuildScene(std::vector<MaterialPtr>& keep) {
     ball.transform().SetLocalScale(glm::vec3(b.scale));
     // As the game's material pool hands them out: one decal material per ball.
     auto number = std::make_shared<Material>("Decal/ProjectorDecal");
-    number->SetTexture("_DecalTex", ProceduralArt::NumberPicture(b.id));
+    number->SetTexture("_DecalTex", GameArt::NumberPicture(b.id));
     number->SetTexture("_FalloffTex", ProceduralArt::FalloffTexture());
     GameObject& pro = GameObject::Create("pro");
     pro.transform().SetParent(&ball.transform(), false);
@@ -178,7 +179,7 @@ Transform& BuildScene(std::vector<MaterialPtr>& keep) {
     bg.type = ImageType::Sliced;
     b.gameObject().AddComponent<Button>();
     UiRect(b.transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}).gameObject().AddComponent<Image>().sprite =
-        ProceduralArt::IconSprite(icons[k]);
+        GameArt::IconSprite(icons[k]);
     Text& count = UiRect(b.transform(), {1, 1}, {8, 8}, {46, 46}).gameObject().AddComponent<Text>();
     count.text = std::to_string(k + 1);
     count.fontSize = 28;

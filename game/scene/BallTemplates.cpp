@@ -15,6 +15,7 @@
 #include "game/board/BoardLayers.h"
 #include "game/scene/BallLook.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/GameArt.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ Ball& buildBall(const char* name, Body body, Transform* parent) {
 // The picture of a prop ball: its icon, painted like a number.
 engine::MaterialPtr iconDecal(const char* icon) {
   auto m = std::make_shared<engine::Material>("Decal/ProjectorDecal");
-  m->SetTexture(engine::Material::kDecalTex, engine::ProceduralArt::Icon(icon));
+  m->SetTexture(engine::Material::kDecalTex, GameArt::Icon(icon));
   m->SetTexture(engine::Material::kFalloffTex, engine::ProceduralArt::FalloffTexture());
   return m;
 }

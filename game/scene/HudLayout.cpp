@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scene/GameArt.h"
 #include "game/scene/GameStyle.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/Translation.h"
@@ -44,7 +45,7 @@ void buildGold(Transform& root, GameWindow& window) {
   fitWidth(*window.gold, 22);
   GameObject& coin = S::Node("goldIcon", &pill.transform(), {80.0f, 80.0f}, {-4.0f, 0.0f}, {0.0f, 0.5f});
   coin.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
-  S::Icon(coin, Art::IconSprite("coin")).raycastTarget = false;
+  S::Icon(coin, GameArt::IconSprite("coin")).raycastTarget = false;
   window.goldIcon = &coin;
 }
 
@@ -69,9 +70,9 @@ void buildScores(Transform& root, GameWindow& window, HudOrientation& orientatio
 
 // Settings at the top right, the shape collection under it.
 void buildCorners(Transform& root, GameWindow& window) {
-  window.settingBtn = &S::RoundIconButton(&root, "settingBtn", Art::IconSprite("gear"), S::kBlue, 84.0f,
+  window.settingBtn = &S::RoundIconButton(&root, "settingBtn", GameArt::IconSprite("gear"), S::kBlue, 84.0f,
                                           {-kMargin, -kMargin}, kTopRight);
-  window.legoBtn = &S::RoundIconButton(&root, "legoBtn", Art::IconSprite("shape_brick"), S::kTile, 84.0f,
+  window.legoBtn = &S::RoundIconButton(&root, "legoBtn", GameArt::IconSprite("shape_brick"), S::kTile, 84.0f,
                                        {-kMargin, -kMargin - 104.0f}, kTopRight);
 }
 
@@ -122,7 +123,7 @@ void buildProps(Transform& root, GameWindow& window, HudOrientation& orientation
     auto* rect = button.GetComponent<engine::RectTransform>();
     rect->SetOffsetMin({14.0f, 44.0f});
     rect->SetOffsetMax({-14.0f, -8.0f});
-    S::Icon(button, Art::IconSprite(p.icon));
+    S::Icon(button, GameArt::IconSprite(p.icon));
     auto& b = button.AddComponent<engine::Button>();
     S::Label(&tile.transform(), "caption", p.caption, 26, S::kInk, {kTileSize.x, 40.0f},
              {0.0f, -kTileSize.y * 0.5f + 26.0f}, engine::TextAnchor::MiddleCenter, true);

@@ -32,6 +32,7 @@
 #include "game/scene/BoardLayout.h"
 #include "game/scene/BoardLook.h"
 #include "game/scene/EffectTemplates.h"
+#include "game/scene/GameArt.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/PlayScene.h"
 #include "game/sound/GameSounds.h"
@@ -151,8 +152,7 @@ void buildPole(GameController& game) {
 
 std::vector<engine::TexturePtr> numberPictures() {
   std::vector<engine::TexturePtr> pictures;
-  for (int id = 0; id <= GameController::kTopId; ++id)
-    pictures.push_back(engine::ProceduralArt::NumberPicture(id));
+  for (int id = 0; id <= GameController::kTopId; ++id) pictures.push_back(GameArt::NumberPicture(id));
   return pictures;
 }
 
@@ -225,7 +225,7 @@ void MainScene::Build() {
   buildPole(game);
   game.birth = &birth.transform();
   game.firstPos = &firstPos.transform();
-  game.colorMaterials = engine::ProceduralArt::MakeBallMaterials();
+  game.colorMaterials = GameArt::MakeBallMaterials();
   game.ballArea = &ballArea.transform();
   game.bottom = &bottom;
   game.freeBall = engine::TemplateRegistry::Find("FreeBall");

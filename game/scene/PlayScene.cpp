@@ -29,6 +29,7 @@
 #include "game/scene/BallLook.h"
 #include "game/scene/BallTemplates.h"
 #include "game/scene/BoardLayout.h"
+#include "game/scene/GameArt.h"
 #include "game/scene/GameStyle.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/GoalPanel.h"
@@ -271,10 +272,10 @@ GameObject& propWindow() {
       &PanelKit::Label(&c, "Title", "万能球", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 250.0f}, true);
   window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
                                           {64.0f, 64.0f}, {230.0f, 260.0f});
-  window.freeProp = engine::ProceduralArt::IconSprite("universal");
-  window.magnetProp = engine::ProceduralArt::IconSprite("magnet");
-  window.vibrateProp = engine::ProceduralArt::IconSprite("shake");
-  window.bombProp = engine::ProceduralArt::IconSprite("bomb");
+  window.freeProp = GameArt::IconSprite("universal");
+  window.magnetProp = GameArt::IconSprite("magnet");
+  window.vibrateProp = GameArt::IconSprite("shake");
+  window.bombProp = GameArt::IconSprite("bomb");
   window.photo = &PanelKit::Icon(&c, "photo", "universal", {200.0f, 200.0f}, {0.0f, 90.0f});
   window.currSprite = window.photo->sprite;
   window.videoGetBtn = &PanelKit::MakeButton(&c, "videoGetBtn", "免费领取", PanelKit::ButtonKind::Primary,

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/render/ProceduralArt.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/GameController.h"
 #include "game/board/ShapeManager.h"
+#include "game/scene/GameArt.h"
 #include "game/screens/PanelKit.h"
 
 namespace {
@@ -49,7 +49,7 @@ void Lego::init(int shapeId) {
   id = shapeId;
   const ShapeManager* shapes = ShapeManager::IsInstantiated() ? ShapeManager::Instance() : nullptr;
   if (unLock && shapes && id >= 0 && id < static_cast<int>(shapes->shapeSprites.size()))
-    unLock->sprite = engine::ProceduralArt::IconSprite(shapes->shapeSprites[static_cast<std::size_t>(id)]);
+    unLock->sprite = GameArt::IconSprite(shapes->shapeSprites[static_cast<std::size_t>(id)]);
   renderLegoSelf();
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/render/ProceduralArt.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "game/scene/GameArt.h"
 #include "game/screens/Translation.h"
 
 namespace PanelKit {
@@ -90,7 +90,7 @@ engine::Image& Icon(engine::Transform* parent, std::string name, std::string_vie
                     glm::vec2 position) {
   engine::GameObject& object = Node(std::move(name), parent, size, position);
   auto& image = object.AddComponent<engine::Image>();
-  image.sprite = engine::ProceduralArt::IconSprite(icon);
+  image.sprite = GameArt::IconSprite(icon);
   image.preserveAspect = true;
   image.raycastTarget = false;
   return image;

@@ -4,6 +4,7 @@
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
+#include "game/scene/GameArt.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(ProjectorPixels, APictureIsPaintedOntoTheBallWhereTheProjectorLooks) {
   EXPECT_TRUE(gui_testing::Near(beside, Color(0.1f, 0.1f, 0.1f, 1), 0.02f));
 
   // The number pictures work the same way: white digits over the ball's red, inside the picture's square.
-  decal->SetTexture("_DecalTex", ProceduralArt::NumberPicture(5));  // 64
+  decal->SetTexture("_DecalTex", GameArt::NumberPicture(5));  // 64
   projector->orthographicSize = 0.35f;
   const Pixels numbered = Capture();
   const glm::vec3 c = camera->WorldToScreenPoint({0, 0, -0.5f});

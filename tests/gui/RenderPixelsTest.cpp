@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scene/GameArt.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(RenderPixels, AScreenshotOfAFullSceneIsAPictureNotAFlatColour) {
   GameObject& board = GameObject::Create("board");
   board.AddComponent<MeshFilter>().SetSharedMesh(Meshes::RoundTray(4.0f, 0.4f, 0.3f));
   board.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>("Standard"));
-  const auto colours = ProceduralArt::MakeBallMaterials();
+  const auto colours = GameArt::MakeBallMaterials();
   for (int i = 0; i < 10; ++i) {
     GameObject& ball = CreatePrimitive(PrimitiveType::Sphere);
     ball.GetComponent<MeshRenderer>()->SetSharedMaterial(colours[static_cast<std::size_t>(i)]);
@@ -113,7 +114,7 @@ TEST_F(RenderPixels, BallsSharingAMeshAndMaterialAreOneInstancedDraw) {
 TEST_F(RenderPixels, CoarserSpheresForSmallBallsDrawTheSamePicture) {
   MakeCamera({0, 6, -10}, {30, 0, 0}, ColorFromHex(0x88AACC));
   MakeLight({60, -25, 0});
-  const auto colours = ProceduralArt::MakeBallMaterials();
+  const auto colours = GameArt::MakeBallMaterials();
   for (int i = 0; i < 24; ++i) {
     GameObject& ball = CreatePrimitive(PrimitiveType::Sphere);
     ball.GetComponent<MeshRenderer>()->SetSharedMaterial(colours[static_cast<std::size_t>(i % 10)]);

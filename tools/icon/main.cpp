@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/ArtPainter.h"
-#include "engine/render/ProceduralArt.h"
+#include "game/scene/GameArt.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
   const glm::vec2 centre{kSize * 0.5f, kSize * 0.5f};
   ArtPainter art(kSize, kSize);
   art.Glow(ArtPainter::Circle(centre, 116), Color(0, 0, 0, 0.35f), 8);
-  art.Fill(ArtPainter::Circle(centre, 116), engine::ProceduralArt::BallColor(kNumberId));
+  art.Fill(ArtPainter::Circle(centre, 116), GameArt::BallColor(kNumberId));
   // The gloss at the top left (the painter counts y upwards).
   art.Fill(ArtPainter::Circle(centre + glm::vec2(-46, 50), 26), Color(1, 1, 1, 0.4f));
   const engine::TexturePtr icon = art.ToTexture("ballmerge-icon");
 
   // The number over the ball, as the board's ball material lays it.
-  if (const engine::TexturePtr number = engine::ProceduralArt::NumberPicture(kNumberId))
+  if (const engine::TexturePtr number = GameArt::NumberPicture(kNumberId))
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
         const glm::vec2 at = (glm::vec2(x + 0.5f, y + 0.5f) - centre) / kNumberScale + centre;

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/ProceduralArt.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/scene/GameArt.h"
 #include "tests/game/screens/HudFixture.h"
 #include "tests/support/ScopedLanguage.h"
 
@@ -148,7 +148,7 @@ TEST_F(GameWindowTest, WhileASpecialBallIsInHandEveryButtonDoesNothing) {
 
 TEST_F(GameWindowTest, TheTipPopsInOverAQuarterSecondAndAPressOnTheBoardPutsItAway) {
   Build();
-  const auto icon = engine::ProceduralArt::IconSprite("bomb");
+  const auto icon = GameArt::IconSprite("bomb");
   window().renderTips(icon, "炸弹");
   EXPECT_TRUE(window().tips->activeSelf());
   EXPECT_EQ(window().tipsIcon->sprite, icon);

@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ProceduralArt.h"
+#include "game/scene/GameArt.h"
 
 namespace {
 
 using namespace engine;
 
 TEST(NumberPictures, WhiteDigitsWithADarkOutlineOnClear) {
-  for (int id = 0; id < ProceduralArt::kNumberPictureCount; ++id) {
-    const TexturePtr t = ProceduralArt::NumberPicture(id);
+  for (int id = 0; id < GameArt::kNumberPictureCount; ++id) {
+    const TexturePtr t = GameArt::NumberPicture(id);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t, ProceduralArt::NumberPicture(id));  // made once
+    EXPECT_EQ(t, GameArt::NumberPicture(id));  // made once
     int white = 0, dark = 0, clear = 0;
     glm::vec2 inkMin(1e9f), inkMax(-1e9f);
     for (int y = 0; y < t->height(); ++y)
@@ -41,8 +42,8 @@ TEST(NumberPictures, WhiteDigitsWithADarkOutlineOnClear) {
     EXPECT_GT(inkMin.x, 2.0f) << what;
     EXPECT_LT(inkMax.x, t->width() - 3.0f) << what;
   }
-  EXPECT_EQ(ProceduralArt::NumberPicture(12), nullptr);
-  EXPECT_EQ(ProceduralArt::NumberPicture(-1), nullptr);
+  EXPECT_EQ(GameArt::NumberPicture(12), nullptr);
+  EXPECT_EQ(GameArt::NumberPicture(-1), nullptr);
 }
 
 // Brettel-style projection of what a viewer without red or green cones sees (on linear RGB).
@@ -57,12 +58,12 @@ glm::vec3 AsSeenWithout(const Color& c, bool protan) {
 }
 
 TEST(BallColours, NeighboursOnTheLadderStayApartForWeakColourVision) {
-  const auto& colors = ProceduralArt::BallColors();
-  for (int i = 0; i < ProceduralArt::kBallColorCount; ++i) {
-    EXPECT_EQ(ProceduralArt::BallColor(i), colors[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(ProceduralArt::BallColor(i + 10),
+  const auto& colors = GameArt::BallColors();
+  for (int i = 0; i < GameArt::kBallColorCount; ++i) {
+    EXPECT_EQ(GameArt::BallColor(i), colors[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(GameArt::BallColor(i + 10),
               colors[static_cast<std::size_t>(i)]);  // 2048 shares 2's colour
-    for (int j = i + 1; j < ProceduralArt::kBallColorCount; ++j) {
+    for (int j = i + 1; j < GameArt::kBallColorCount; ++j) {
       const Color& a = colors[static_cast<std::size_t>(i)];
       const Color& b = colors[static_cast<std::size_t>(j)];
       EXPECT_GT(glm::distance(glm::vec3(a), glm::vec3(b)), 0.2f) << i << " vs " << j;
@@ -76,8 +77,8 @@ TEST(BallColours, NeighboursOnTheLadderStayApartForWeakColourVision) {
 }
 
 TEST(Icons, EveryNamedIconIsDrawnAndAnUnknownOneIsNot) {
-  for (const auto& name : ProceduralArt::IconNames()) {
-    const TexturePtr t = ProceduralArt::Icon(name);
+  for (const auto& name : GameArt::IconNames()) {
+    const TexturePtr t = GameArt::Icon(name);
     ASSERT_NE(t, nullptr) << name;
     int opaque = 0;
     for (int y = 0; y < t->height(); ++y)
@@ -85,7 +86,7 @@ TEST(Icons, EveryNamedIconIsDrawnAndAnUnknownOneIsNot) {
     EXPECT_GT(opaque, 2000) << name;
     EXPECT_LT(opaque, t->width() * t->height()) << name;  // a shape, not a filled square
   }
-  EXPECT_EQ(ProceduralArt::Icon("no such icon"), nullptr);
+  EXPECT_EQ(GameArt::Icon("no such icon"), nullptr);
   const SpritePtr panel = ProceduralArt::RoundedRectSprite(24);
   EXPECT_EQ(panel->border, glm::vec4(25.0f));
   EXPECT_EQ(panel->texture->GetPixel(0, 0).a, 0.0f);  // the corner is rounded away
