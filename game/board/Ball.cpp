@@ -189,6 +189,7 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
   }
   if (colliderTag != "ball" || !ob) return;
   haveCollision = true;
+  noteTouch(collision);
   if (state == BallState::BORN) state = BallState::SHOOT;
 
   tryMerge(*ob);
@@ -228,7 +229,10 @@ void Ball::OnCollisionStay(const engine::Collision& collision) {
   // Equal balls that already touch (one merged up to its neighbour's number, or came to rest against its
   // twin) get no new contact; the same merge test runs while they stay in touch.
   if (colliderTag == "ball" && !o.IsDestroyPending())
-    if (Ball* ob = o.GetComponent<Ball>(); ob && !ob->vanishing_) tryMerge(*ob);
+    if (Ball* ob = o.GetComponent<Ball>(); ob && !ob->vanishing_) {
+      noteTouch(collision);
+      tryMerge(*ob);
+    }
 }
 
 void Ball::OnCollisionExit(const engine::Collision& collision) {
@@ -237,4 +241,21 @@ void Ball::OnCollisionExit(const engine::Collision& collision) {
   const std::string& colliderTag = collision.collider ? collision.collider->tag() : o.tag();
   if (colliderTag == "ball" || colliderTag == "Magnetic") haveCollision = false;
   if (onFloorLayer(o)) isGround = false;
+}
+
+void Ball::noteTouch(const engine::Collision& collision) {
+  glm::vec3 n{0.0f};
+  for (const engine::ContactPoint& c : collision.contacts) n += c.normal;
+  const glm::vec3 flat{n.x, 0.0f, n.z};
+  // A ball lying mostly above or below this one does not stand in its way across the floor.
+  const float length = glm::length(n);
+  if (length <= 0.0f || glm::length(flat) < 0.5f * length) return;
+  const glm::vec3 normal = glm::normalize(flat);
+  const float reach = glm::distance(transform().position(), collision.gameObject->transform().position());
+  for (Touch& t : touching)
+    if (t.other.get() == collision.gameObject) {
+      t = {t.other, normal, reach};
+      return;
+    }
+  touching.push_back({collision.gameObject, normal, reach});
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -33,6 +35,15 @@ class Ball final : public engine::Component {
   // time) it has stayed near that point since.
   glm::vec3 restAnchor{0.0f};
   float stillTime = 0.0f;
+
+  // The balls this one has touched lately: the horizontal contact normal, pointing away from the other ball,
+  // and how far apart the two centres were then. The central drift does not push a ball into these.
+  struct Touch {
+    engine::Ref<engine::GameObject> other;
+    glm::vec3 normal{0.0f};
+    float reach = 0.0f;
+  };
+  std::vector<Touch> touching;
 
   // Applies the id: size, colour, scale and number picture. Balls with a negative id (props, coins) keep
   // the look of their template.
@@ -69,6 +80,7 @@ class Ball final : public engine::Component {
   // |dx| ≤ 10 and |dz| ≤ 10 around p (any height): an impulse of k along the world forward axis.
   static void push(glm::vec3 p, float k);
   bool outsideBoard() const;
+  void noteTouch(const engine::Collision& collision);
 
   bool vanishing_ = false;
   bool collected_ = false;

@@ -32,6 +32,46 @@ void forEachBall(const Magnetic& m, std::vector<engine::Collider*>& found,
   }
 }
 
+// The solver parts resting balls by a hair, and the contact ends; a touch counts until the two centres are
+// this much farther apart than when they last touched, so a pile does not flicker between pushed and held.
+constexpr float kTouchSlop = 0.05f;
+
+// Drops the touches that no longer hold: the other ball is gone or has moved away.
+void forgetLeft(Ball& ball) {
+  const glm::vec3 p = ball.transform().position();
+  std::erase_if(ball.touching, [p](const Ball::Touch& t) {
+    return !t.other || glm::distance(p, t.other->transform().position()) > t.reach + kTouchSlop;
+  });
+}
+
+// A touch stands in the drift's way only when the other ball lies within this angle of the way to the
+// centre (cosine): balls side by side must still be pushed together, or a ring of them would hold as an
+// arch and never gather.
+constexpr float kInFrontCos = 0.5f;
+
+// The drift velocity d without what would push the ball into a ball in front of it: the nearest velocity
+// to d that moves away from or along every such touch. Across the floor this is d itself, d slid along one
+// touch, or nothing when the ball sits in a pocket; a pile pressed together then stops instead of being
+// shoved into itself every step.
+glm::vec3 unblocked(glm::vec3 d, const std::vector<Ball::Touch>& touching) {
+  const float speed = glm::length(d);
+  if (speed <= 0.0f) return d;
+  auto inFront = [d, speed](const Ball::Touch& t) { return glm::dot(d, t.normal) <= -kInFrontCos * speed; };
+  auto allows = [&touching, &inFront](glm::vec3 v) {
+    for (const Ball::Touch& t : touching)
+      if (inFront(t) && glm::dot(v, t.normal) < -1e-5f) return false;
+    return true;
+  };
+  if (allows(d)) return d;
+  glm::vec3 best{0.0f};
+  for (const Ball::Touch& t : touching) {
+    if (!inFront(t)) continue;
+    const glm::vec3 slid = d - glm::dot(d, t.normal) * t.normal;
+    if (glm::dot(slid, slid) > glm::dot(best, best) && allows(slid)) best = slid;
+  }
+  return best;
+}
+
 bool drifts(const Ball& ball, const GameController& game) {
   return ball.isGround && ball.state != BallState::BORN && !game.isMerging && !ball.inHand();
 }
@@ -53,8 +93,9 @@ void Magnetic::magnetBall() {
   if (!game) return;
   forEachBall(*this, found_, seen_, [game](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
+    forgetLeft(ball);
     const glm::vec3 p = ball.transform().position();
-    body.SetVelocity({-p.x, 0.0f, -p.z});
+    body.SetVelocity(unblocked({-p.x, 0.0f, -p.z}, ball.touching));
   });
 }
 

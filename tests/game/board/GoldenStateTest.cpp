@@ -64,7 +64,7 @@ TEST_F(GoldenState, AScriptedGameEndsInTheSameStateEveryTime) {
 #else
   // Recorded with g++ 12, Release. A change to the board's rules, scene values or physics changes it: look at
   // why, then record the new value.
-  constexpr std::uint64_t kRecorded = 10635462108729373510ull;
+  constexpr std::uint64_t kRecorded = 7330011497607355298ull;
   EXPECT_EQ(first, kRecorded) << "got " << first;
 #endif
 }

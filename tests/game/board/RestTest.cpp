@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
@@ -64,6 +67,47 @@ TEST_F(Rest, APileHeldTogetherByTheDriftComesToRestWithinAFewSeconds) {
   const double t = SecondsToRest(6.0);
   EXPECT_GE(t, 0.0) << "the drift never let the pile rest";
   EXPECT_LE(t, 6.0);
+}
+
+// The drift keeps running over a settled pile: pressed against the balls in front of them, the balls must
+// hold still, not shimmer, and still close a gap that opens in front of them.
+TEST_F(Rest, ASettledPileHoldsStillUnderTheDriftAndClosesAGapInFront) {
+  StartBoard();
+  Seconds(1.2);
+  game().needMagnet = true;
+  Ring(12, 3.5f);
+  for (const auto& b : manager().balls) b->canCompound = false;
+  Seconds(8.0);
+  auto positions = [this] {
+    std::vector<glm::vec3> p;
+    for (const auto& b : manager().balls) p.push_back(b->transform().position());
+    return p;
+  };
+  const std::vector<glm::vec3> before = positions();
+  float widest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    Frames(1);
+    const std::vector<glm::vec3> now = positions();
+    for (std::size_t k = 0; k < now.size(); ++k) widest = std::max(widest, glm::distance(before[k], now[k]));
+  }
+  EXPECT_LT(widest, 0.02f) << "a ball of the pile wandered " << widest << " over 2 s";
+
+  // The ball nearest the centre goes: the ones behind it must move in.
+  Ball* inner = nullptr;
+  for (const auto& b : manager().balls)
+    if (!inner || glm::length(b->transform().position()) < glm::length(inner->transform().position()))
+      inner = b.get();
+  const glm::vec3 gap = inner->transform().position();
+  inner->DisapperLost();
+  Frames(1);
+  float nearest = 1e9f;
+  for (const auto& b : manager().balls)
+    if (b) nearest = std::min(nearest, glm::distance(b->transform().position(), gap));
+  Seconds(3.0);
+  float nearestAfter = 1e9f;
+  for (const auto& b : manager().balls)
+    if (b) nearestAfter = std::min(nearestAfter, glm::distance(b->transform().position(), gap));
+  EXPECT_LT(nearestAfter, nearest - 0.3f) << "the pile did not close the gap";
 }
 
 TEST_F(Rest, AComboIsPaidOnceTheBoardHasComeToRest) {
