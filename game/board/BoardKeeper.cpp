@@ -143,4 +143,8 @@ void Store(const std::string& text) {
   engine::PlayerPrefs::SetString(kKey, text);
 }
 
+bool IsKept() {
+  return engine::PlayerPrefs::HasKey(kKey);
+}
+
 }  // namespace BoardKeeper

@@ -22,5 +22,6 @@ std::optional<BoardRecord> Load();
 // template for.
 bool Restore(GameController& game, const BoardRecord& record);
 void Store(const std::string& text);
+bool IsKept();
 
 }  // namespace BoardKeeper

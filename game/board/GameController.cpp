@@ -73,6 +73,7 @@ void GameController::Start() {
 void GameController::StartGame() {
   initNumData();
   restoreBoard();
+  boardRead_ = true;
   StartCoroutine(_playAppearAnim());
 }
 
@@ -494,6 +495,8 @@ void GameController::keepBoard() {
 }
 
 void GameController::saveBoard() {
+  // Before the start has read the kept board, that record is still the game in progress: it stays.
+  if (!boardRead_ && BoardKeeper::IsKept()) return;
   const std::string text = BoardKeeper::Capture(*this).ToText();
   boardKept.Invoke(text);
   BoardKeeper::Store(text);

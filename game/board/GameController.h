@@ -158,6 +158,7 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   KeptState keptState() const;
   KeptState kept_;
   bool movedSinceKept_ = false;
+  bool boardRead_ = false;
   bool generatingProp_ = false;
   bool reducingProp_ = false;
 };

@@ -133,6 +133,19 @@ TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
   engine::PlayerPrefs::Close();
 }
 
+TEST(KeptBoard, ARunThatEndsBeforeItsFirstFrameLeavesTheKeptBoardAlone) {
+  testing_support::TempDir dir;
+  engine::Application::SetPersistentDataPath(dir.path());
+  BoardRecord record;
+  record.score = 40;
+  record.balls.push_back({3, BallState::SHOOT, 0, 0, glm::vec3(0.0f, 0.7f, 0.0f), glm::vec3(0.0f)});
+  engine::PlayerPrefs::SetString(BoardKeeper::kKey, record.ToText());
+  engine::PlayerPrefs::Close();
+  { app::Session session(botOptions(dir.path(), 1.0, 1, false), std::make_unique<engine::ManualClock>()); }
+  engine::PlayerPrefs::Close();
+  EXPECT_EQ(StoredText(dir.path()), record.ToText());
+}
+
 TEST(KeptBoard, ADamagedRecordStartsAFreshBoardWithOneLogLine) {
   const std::vector<std::string> damaged = {
       "not a record",
