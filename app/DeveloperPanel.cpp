@@ -69,9 +69,9 @@ void DeveloperPanel::Build() {
   engine::Transform* body = &panel.transform();
 
   const float top = kPanelSize.y * 0.5f;
-  style::Label(body, "Title", "Developer panel", 24, style::kTitle, {kButtonWidth, 32.0f},
+  style::Label(body, "Title", "Developer panel", 24, style::Theme().title, {kButtonWidth, 32.0f},
                {0.0f, top - 34.0f}, engine::TextAnchor::MiddleLeft, true);
-  style::Label(body, "Hint", "F1 shows and hides it", 14, style::kSecondaryText, {kButtonWidth, 20.0f},
+  style::Label(body, "Hint", "F1 shows and hides it", 14, style::Theme().secondaryText, {kButtonWidth, 20.0f},
                {0.0f, top - 60.0f}, engine::TextAnchor::MiddleLeft);
 
   struct Entry {
@@ -100,8 +100,8 @@ void DeveloperPanel::Build() {
     y -= kButtonHeight + 10.0f;
   }
 
-  status_ = &style::Label(body, "Status", "", 15, style::kBody, {kButtonWidth, 170.0f}, {0.0f, y - 64.0f},
-                          engine::TextAnchor::UpperLeft);
+  status_ = &style::Label(body, "Status", "", 15, style::Theme().body, {kButtonWidth, 170.0f},
+                          {0.0f, y - 64.0f}, engine::TextAnchor::UpperLeft);
 }
 
 bool DeveloperPanel::visible() const {

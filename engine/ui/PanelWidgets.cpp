@@ -44,9 +44,9 @@ GameObject& Card(std::string name, Transform* parent, glm::vec2 size, glm::vec2 
       ProceduralArt::SoftShadowSprite(static_cast<int>(kCornerRadius * kSpriteScale), kShadowBlur);
   shadowImage.type = ImageType::Sliced;
   shadowImage.pixelsPerUnitMultiplier = kSpriteScale;
-  shadowImage.color = kShadow;
+  shadowImage.color = Theme().shadow;
   shadowImage.raycastTarget = false;
-  RoundedImage(Stretched("Background", &holder.transform()), kPanel);
+  RoundedImage(Stretched("Background", &holder.transform()), Theme().panel);
   return holder;
 }
 

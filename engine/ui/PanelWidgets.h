@@ -7,10 +7,10 @@
 #include "engine/render/Color.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelTheme.h"
 
-// The building blocks of pop-up panels in the shared look (PanelPalette.h), for the game's panels and the
-// SDK's windows alike.
+// The building blocks of pop-up panels in the current panel theme (PanelTheme.h), for the game's panels and
+// the SDK's windows alike.
 namespace engine::panel {
 
 // An interface object under parent (local pose kept), with a rectangle centred in the parent's.

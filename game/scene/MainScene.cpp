@@ -33,6 +33,7 @@
 #include "game/scene/BoardLook.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/GameArt.h"
+#include "game/scene/GamePalette.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/PlayScene.h"
 #include "game/sound/GameSounds.h"
@@ -166,6 +167,8 @@ void MainScene::RegisterAssets() {
 
 void MainScene::Build() {
   RegisterAssets();
+  // The SDK's windows are built later, in the game's colours.
+  engine::panel::SetTheme(GamePalette::Theme());
 
   // Services first: the controllers below reach them from their Start.
   GameObject::Create("MaterialPool").AddComponent<MaterialPool>().initialSize = GameController::kTopId + 1;

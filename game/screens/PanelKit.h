@@ -10,15 +10,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PanelPalette.h"
 #include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scene/GamePalette.h"
 
 // The game's panels, in canvas units of a 720 × 1280 portrait phone, in the panel look it shares with the
-// SDK's windows (engine/ui/PanelPalette.h): rounded cards with a soft shadow over a dimmed board.
+// SDK's windows (game/scene/GamePalette.h): rounded cards with a soft shadow over a dimmed board.
 namespace PanelKit {
 
-using namespace engine::panel;  // the shared table and widgets: kTitle, Node, Card, RoundedImage …
+using namespace engine::panel;  // the shared widgets: Node, Card, RoundedImage …
+using namespace GamePalette;    // kTitle, kPrimary …
 inline const engine::Color kDim{0.03f, 0.05f, 0.12f, 0.5f};
 inline constexpr float kPopSeconds = 0.25f;
 

@@ -63,12 +63,12 @@ engine::Template ExampleWindowTemplate() {
             engine::GameObject& root = style::WindowRoot(UIConst::ExampleWindow, parent);
             engine::GameObject& panel = style::Card("AnimRoot", &root.transform(), {560.0f, 440.0f});
             engine::Transform* p = &panel.transform();
-            style::Label(p, "Title", "示例窗口", 40, style::kTitle, {480.0f, 60.0f}, {0.0f, 160.0f},
+            style::Label(p, "Title", "示例窗口", 40, style::Theme().title, {480.0f, 60.0f}, {0.0f, 160.0f},
                          engine::TextAnchor::MiddleCenter, true);
-            style::Label(p, "Level", "第 1 关", 64, style::kPrimary, {480.0f, 90.0f}, {0.0f, 50.0f},
+            style::Label(p, "Level", "第 1 关", 64, style::Theme().primary, {480.0f, 90.0f}, {0.0f, 50.0f},
                          engine::TextAnchor::MiddleCenter, true);
-            style::Label(p, "Hint", "关卡号随事件更新，点击遮罩或按钮关闭", 24, style::kBody, {480.0f, 40.0f},
-                         {0.0f, -30.0f});
+            style::Label(p, "Hint", "关卡号随事件更新，点击遮罩或按钮关闭", 24, style::Theme().body,
+                         {480.0f, 40.0f}, {0.0f, -30.0f});
             style::MakeButton(p, "OkButton", "确定", style::ButtonKind::Primary, {280.0f, 88.0f},
                               {0.0f, -140.0f});
 

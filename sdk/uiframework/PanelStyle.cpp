@@ -27,11 +27,11 @@ engine::Button& MakeButton(engine::Transform* parent, std::string name, std::str
   engine::Color textColor = engine::Colors::white;
   switch (kind) {
     case ButtonKind::Primary:
-      target = &RoundedImage(object, kPrimary, std::min(size.y * 0.5f, 44.0f));
+      target = &RoundedImage(object, Theme().primary, std::min(size.y * 0.5f, 44.0f));
       break;
     case ButtonKind::Secondary:
-      target = &RoundedImage(object, kSecondary, std::min(size.y * 0.5f, 44.0f));
-      textColor = kSecondaryText;
+      target = &RoundedImage(object, Theme().secondary, std::min(size.y * 0.5f, 44.0f));
+      textColor = Theme().secondaryText;
       break;
     case ButtonKind::Link: {
       // Invisible but hit-testable: the label is the button.

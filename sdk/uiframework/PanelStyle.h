@@ -10,15 +10,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PanelPalette.h"
 #include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vexo::uiframework::style {
 
-// The framework's look is the panel table the game shares (engine/ui/PanelPalette.h), in canvas units of a
-// 720 × 1280 portrait phone. Landscape screens scale by height (RedPacketCanvasFix).
-using namespace engine::panel;  // the shared table and widgets: kTitle, kPrimary, Node, Card, Label …
+// The framework's look is the panel theme its host hands the engine (engine/ui/PanelTheme.h), in canvas units
+// of a 720 × 1280 portrait phone. Landscape screens scale by height (RedPacketCanvasFix).
+using namespace engine::panel;  // the theme and widgets: Theme(), Node, Card, Label …
 inline const engine::Color kLink = engine::ColorFromHex(0x2F86EB);
 
 // The root of a window: a canvas of its own that scales with the screen and takes touches.

@@ -167,10 +167,10 @@ engine::Template StartAgreementPlaneTemplate() {
 
             engine::GameObject& panel = style::Card("Panel", &all.transform(), {620.0f, 800.0f});
             engine::Transform* p = &panel.transform();
-            w.title = &style::Label(p, "Title", "用户协议与隐私政策", 40, style::kTitle, {560.0f, 64.0f},
-                                    {0.0f, 340.0f}, engine::TextAnchor::MiddleCenter, true);
+            w.title = &style::Label(p, "Title", "用户协议与隐私政策", 40, style::Theme().title,
+                                    {560.0f, 64.0f}, {0.0f, 340.0f}, engine::TextAnchor::MiddleCenter, true);
             engine::GameObject& box = style::Node("DescBox", p, {548.0f, 420.0f}, {0.0f, 86.0f});
-            engine::Text& desc = style::Label(&box.transform(), "Desc", "", 28, style::kBody,
+            engine::Text& desc = style::Label(&box.transform(), "Desc", "", 28, style::Theme().body,
                                               {548.0f, 420.0f}, {}, engine::TextAnchor::UpperLeft);
             desc.gameObject().GetComponent<engine::RectTransform>()->Stretch();
             desc.lineSpacing = 1.25f;

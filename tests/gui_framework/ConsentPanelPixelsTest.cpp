@@ -78,7 +78,7 @@ TEST_F(ConsentPanelPixels, TheShownPanelDrawsItsChineseTextOnALightPanelOverADim
   // The primary button is the saturated one, with its white label.
   const glm::vec4 ok = panel->confirmBtn->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
   const engine::Color okEdge = px.At(static_cast<int>(ok.x + 14), static_cast<int>(ok.y + ok.w / 2));
-  EXPECT_TRUE(gui_testing::Near(okEdge, style::kPrimary, 0.08f));
+  EXPECT_TRUE(gui_testing::Near(okEdge, style::Theme().primary, 0.08f));
   int white = 0;
   for (int x = static_cast<int>(ok.x); x < static_cast<int>(ok.x + ok.z); ++x)
     white += engine::Luminance(px.At(x, static_cast<int>(ok.y + ok.w / 2))) > 0.95f;

@@ -8,7 +8,7 @@
 #include "engine/render/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelTheme.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/platform/desktop/DesktopOverlay.h"
 #include "tests/gui/GuiFixture.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PanelPalette.h"
+#include "engine/ui/PanelTheme.h"
 #include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
 
@@ -32,7 +32,10 @@ constexpr glm::vec2 kCardSize{580.0f, 400.0f};
 constexpr float kCardInner = 500.0f;
 constexpr float kButtonHeight = 80.0f;
 constexpr float kButtonGap = 20.0f;
-const engine::Color kToastPill{panel::kTitle.r, panel::kTitle.g, panel::kTitle.b, 0.92f};
+// The theme's title colour, nearly opaque.
+engine::Color toastPill() {
+  return {panel::Theme().title.r, panel::Theme().title.g, panel::Theme().title.b, 0.92f};
+}
 const engine::Color kDimmer{0.0f, 0.0f, 0.0f, 0.45f};
 
 bool drawWithoutWindow = false;
@@ -154,7 +157,7 @@ void DesktopOverlay::ShowNextToast() {
   group.alpha = 0.0f;
   group.blocksRaycasts = false;
   group.interactable = false;
-  panel::RoundedImage(root, kToastPill, kToastHeight * 0.5f).raycastTarget = false;
+  panel::RoundedImage(root, toastPill(), kToastHeight * 0.5f).raycastTarget = false;
 
   engine::Text& text = panel::Label(&root.transform(), "Text", std::move(toast.text), kToastFontSize,
                                     engine::Colors::white, {kToastMaxWidth - 2 * kToastPadding, kToastHeight},
@@ -198,11 +201,11 @@ void DesktopOverlay::ShowNextDialog() {
 
   engine::GameObject& card = panel::Card("Card", &root.transform(), kCardSize);
 
-  dialogTitle_ = &panel::Label(&card.transform(), "Title", shownDialog_.title, 36, panel::kTitle,
+  dialogTitle_ = &panel::Label(&card.transform(), "Title", shownDialog_.title, 36, panel::Theme().title,
                                {kCardInner, 60.0f}, {0, 130}, engine::TextAnchor::MiddleCenter, true);
   engine::Text& message =
-      panel::Label(&card.transform(), "Message", shownDialog_.message, 28, panel::kBody, {kCardInner, 150.0f},
-                   {0, 20}, engine::TextAnchor::MiddleCenter, false);
+      panel::Label(&card.transform(), "Message", shownDialog_.message, 28, panel::Theme().body,
+                   {kCardInner, 150.0f}, {0, 20}, engine::TextAnchor::MiddleCenter, false);
   message.resizeTextForBestFit = true;
   message.resizeTextMinSize = 18;
   message.resizeTextMaxSize = 28;
@@ -217,10 +220,11 @@ void DesktopOverlay::ShowNextDialog() {
         panel::Node(fmt::format("Button{0}", i), &card.transform(), {width, kButtonHeight}, {x, -130});
     // The first button is the answer the dialog asks for.
     const bool primary = i == 0;
-    engine::Image& image = panel::RoundedImage(object, primary ? panel::kPrimary : panel::kSecondary,
-                                               std::min(kButtonHeight * 0.5f, 44.0f));
+    engine::Image& image =
+        panel::RoundedImage(object, primary ? panel::Theme().primary : panel::Theme().secondary,
+                            std::min(kButtonHeight * 0.5f, 44.0f));
     panel::Label(&object.transform(), "Text", shownDialog_.buttons[static_cast<std::size_t>(i)], 32,
-                 primary ? engine::Colors::white : panel::kSecondaryText, {width, kButtonHeight}, {},
+                 primary ? engine::Colors::white : panel::Theme().secondaryText, {width, kButtonHeight}, {},
                  engine::TextAnchor::MiddleCenter, primary);
     auto& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
