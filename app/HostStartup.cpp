@@ -112,12 +112,12 @@ void HostStartup::LogTestError() {
 
 engine::Routine HostStartup::LogTestErrors(double every) {
   // The error reporter keeps a quiet time on the wall clock, and a headless run races ahead of the wall: test
-  // errors stay a quarter of a second of wall time apart, so that each of them is reported.
+  // errors stay 150 ms of wall time apart (half again the quiet time), so that each of them is reported.
   using Wall = std::chrono::steady_clock;
   Wall::time_point last{};
   while (true) {
     co_await engine::WaitForSeconds{every};
-    co_await engine::WaitUntil{[&last] { return Wall::now() - last >= std::chrono::milliseconds(250); }};
+    co_await engine::WaitUntil{[&last] { return Wall::now() - last >= std::chrono::milliseconds(150); }};
     last = Wall::now();
     LogTestError();
   }
