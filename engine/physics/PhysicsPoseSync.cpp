@@ -1,0 +1,81 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsMath.h"
+
+namespace engine {
+
+namespace {
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+using physics_detail::WorldPose;
+
+}  // namespace
+
+void PhysicsModule::SyncBodiesFromTransforms() {
+  physics_detail::PoseWalk poses;  // nothing here moves a transform
+  for (auto& owned : bodies_) {
+    Body& b = *owned;
+    if (!b.inWorld) continue;
+    btRigidBody& body = *b.bullet;
+    const WorldPose pose = poses.Of(*b.transform);
+    if (pose.scale != b.lastScale) RebuildShapes(b, pose.scale);
+    if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
+      const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
+      const bool still = !b.dynamic && !b.kinematic;
+      if (still) WakeAround(body);  // what rested on it where it was
+      body.setWorldTransform(transform);
+      // A kinematic body keeps its previous pose so that Bullet derives its velocity from the move.
+      if (!b.kinematic) body.setInterpolationWorldTransform(transform);
+      world_->updateSingleAabb(&body);
+      if (still)
+        WakeAround(body);  // and what it moved into
+      else
+        body.activate(true);
+      b.lastPosition = pose.position;
+      b.lastRotation = pose.rotation;
+    }
+    if (const int layer = b.gameObject->layer() & 31; layer != b.layer) {
+      b.layer = layer;
+      body.setUserIndex(layer);
+      world_->refreshBroadphaseProxy(&body);
+      if (b.dynamic) body.activate(true);
+    }
+    if (b.dynamic) {
+      b.startVelocity = body.getLinearVelocity();
+      b.wasActive = body.isActive();
+    }
+  }
+}
+
+void PhysicsModule::WakeAround(const btCollisionObject& moved) {
+  // Bullet leaves bodies asleep on a static body that is moved or resized; they must follow its surface.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!object->isStaticOrKinematicObject()) object->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 min, max;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), min, max);
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(min - slack, max + slack, waker);
+}
+
+void PhysicsModule::WriteBackPoses() {
+  physics_detail::PoseWalk poses;
+  for (auto& owned : bodies_) {
+    Body& b = *owned;
+    if (!b.inWorld || !b.dynamic) continue;
+    if (!b.wasActive && !b.bullet->isActive()) continue;
+    const btTransform& transform = b.bullet->getWorldTransform();
+    poses.SetWorld(*b.transform, ToGlm(transform.getOrigin()), ToGlm(transform.getRotation()));
+    const WorldPose pose = poses.Of(*b.transform);
+    b.lastPosition = pose.position;
+    b.lastRotation = pose.rotation;
+  }
+}
+
+}  // namespace engine
