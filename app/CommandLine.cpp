@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "app/HostOptions.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 #include <cmath>
 
 #include <fmt/format.h>

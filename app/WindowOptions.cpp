@@ -1,6 +1,6 @@
 #include "app/WindowOptions.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 

@@ -9,6 +9,7 @@
 #include "app/QuitSignals.h"
 #include "app/Session.h"
 #include "engine/audio/Audio.h"
+#include "engine/backend/loop/FrameLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #ifdef BALLMERGE_HAS_WINDOW
@@ -38,11 +39,23 @@ struct SoundDevice {
   }
 };
 
+// Headless frames per turn of the frame loop: in the page the browser gets its turn between these.
+constexpr int kHeadlessFramesPerTurn = 120;
+
 int runHeadless(const app::Options& options) {
-  app::Session session(options, std::make_unique<engine::ManualClock>());
-  SoundDevice sound(true);
-  while (!session.Finished()) session.engine().Step(kHeadlessFrame);
-  std::cout << session.SummaryJson() << std::endl;
+  auto session = std::make_shared<app::Session>(options, std::make_unique<engine::ManualClock>());
+  auto sound = std::make_shared<SoundDevice>(true);
+  engine::backend::RunFrameLoop(
+      [session = std::move(session), sound = std::move(sound)]() mutable {
+        for (int i = 0; i < kHeadlessFramesPerTurn && !session->Finished(); ++i)
+          session->engine().Step(kHeadlessFrame);
+        if (!session->Finished()) return true;
+        std::cout << session->SummaryJson() << std::endl;
+        session.reset();
+        sound.reset();  // after the session, as a run's locals go
+        return false;
+      },
+      engine::backend::FramePace::Unpaced);
   return 0;
 }
 
@@ -88,17 +101,30 @@ int runWindow(const app::Options& options) {
     return 1;
   }
   auto clock = std::make_unique<engine::SteadyClock>();
-  const engine::SteadyClock& wall = *clock;
-  app::Session session(options, std::move(clock));
-  if (!engine::backend::InstallRenderer(session.engine(), window.get())) return 1;
-  SoundDevice sound(false);
-  double last = wall.Now();
-  while (!session.Finished() && window->PollEvents(session.engine())) {
-    const double now = wall.Now();
-    session.engine().Step(now - last);
+  const engine::SteadyClock* wall = clock.get();
+  auto session = std::make_shared<app::Session>(options, std::move(clock));
+  if (!engine::backend::InstallRenderer(session->engine(), window.get())) return 1;
+  auto sound = std::make_shared<SoundDevice>(false);
+  const bool timed = options.seconds.has_value();
+  // The loop owns the session, the sound and the window, so they go when it ends, in the order a run's
+  // locals would: the sound, then the session (its GL objects while the window's context lives), the window.
+  engine::backend::RunFrameLoop([session = std::move(session), sound = std::move(sound),
+                                 window = std::shared_ptr<engine::backend::Window>(std::move(window)), wall,
+                                 timed, last = wall->Now()]() mutable {
+    if (session->Finished() || !window->PollEvents(session->engine())) {
+      // A run that --seconds ended reports as a headless one does.
+      if (timed && session->Finished()) std::cout << session->SummaryJson() << std::endl;
+      sound.reset();
+      session.reset();
+      window.reset();
+      return false;
+    }
+    const double now = wall->Now();
+    session->engine().Step(now - last);
     last = now;
     window->Present();
-  }
+    return true;
+  });
   return 0;
 }
 #else

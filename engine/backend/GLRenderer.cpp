@@ -7,10 +7,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/GL.h"
 #include "engine/backend/GLShaders.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Engine.h"
@@ -48,7 +48,11 @@ struct Program {
 
 GLuint Compile(GLenum type, const char* source, const char* what) {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  std::string text = source;
+  const std::string_view desktop = kDesktopGlslVersion;
+  if (text.starts_with(desktop)) text.replace(0, desktop.size(), kGlslVersion);
+  const char* translated = text.c_str();
+  glShaderSource(s, 1, &translated, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -201,8 +205,8 @@ struct GLRenderer::Impl {
   bool Init() {
     using namespace shaders;
     const std::string unlitVertex =
-        std::string("#version 330 core\n#define MAIN_TEX\n#define VERTEX_COLOR\n") + kMeshVertex;
-    const std::string plainVertex = std::string("#version 330 core\n") + kMeshVertex;
+        std::string(kDesktopGlslVersion) + "#define MAIN_TEX\n#define VERTEX_COLOR\n" + kMeshVertex;
+    const std::string plainVertex = std::string(kDesktopGlslVersion) + kMeshVertex;
     bool ok = Standard(false, false, false, false).id != 0 && Standard(true, true, true, true).id != 0;
     ok = Link(unlit, unlitVertex.c_str(), kUnlitFragment, "Unlit") && ok;
     ok = Link(error, plainVertex.c_str(), kErrorFragment, "Hidden/InternalErrorShader") && ok;
@@ -277,7 +281,8 @@ struct GLRenderer::Impl {
       const int s = std::clamp(settings.shadowMapSize, 256, 8192);
       glGenTextures(1, &shadowTexture);
       glBindTexture(GL_TEXTURE_2D, shadowTexture);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -287,7 +292,8 @@ struct GLRenderer::Impl {
       glGenFramebuffers(1, &shadowFbo);
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-      glDrawBuffer(GL_NONE);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
       glReadBuffer(GL_NONE);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Debug::LogWarning("Shadow map target is incomplete; drawing without shadows");
@@ -435,11 +441,19 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alpha = tex->format() == TextureFormat::Alpha8;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-    if (alpha) {
+    if (alpha && kTextureSwizzle) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   tex->pixels().data());
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else if (alpha) {  // white with the coverage as alpha, as the swizzle would read it
+      std::vector<std::uint8_t> rgba(tex->pixels().size() * 4, 255);
+      for (std::size_t i = 0; i < tex->pixels().size(); ++i) rgba[4 * i + 3] = tex->pixels()[i];
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   tex->pixels().data());
     }
     const bool mips = tex->mipmaps && tex->filterMode != FilterMode::Point;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
@@ -466,7 +480,7 @@ struct GLRenderer::Impl {
     const int index = (mainTex ? 1 : 0) | (decalOn ? 2 : 0) | (shadows ? 4 : 0) | (vertexColor ? 8 : 0);
     Program& p = standardVariants[index];
     if (p.id) return p;
-    std::string defines = "#version 330 core\n#define LIT\n";
+    std::string defines = std::string(kDesktopGlslVersion) + "#define LIT\n";
     if (mainTex) defines += "#define MAIN_TEX\n";
     if (decalOn) defines += "#define DECAL\n";
     if (shadows) defines += "#define SHADOWS\n";

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include "engine/backend/GL.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,20 +23,29 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::Open(const Settings& s) {
+#ifndef __EMSCRIPTEN__
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) {
     Debug::LogError("No display for a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
     return nullptr;
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(fmt::format("No display for a window: {0}", SDL_GetError()));
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 on the page's canvas; the page sizes the canvas to the browser window.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, s.samples > 0 ? 1 : 0);

@@ -11,24 +11,6 @@
 
 namespace engine {
 
-const char* ToString(WebResult result) {
-  switch (result) {
-    case WebResult::InProgress:
-      return "InProgress";
-    case WebResult::Success:
-      return "Success";
-    case WebResult::ConnectionError:
-      return "ConnectionError";
-    case WebResult::ProtocolError:
-      return "ProtocolError";
-    case WebResult::Timeout:
-      return "Timeout";
-    case WebResult::TooLarge:
-      return "TooLarge";
-  }
-  return "?";
-}
-
 namespace {
 
 std::string lower(std::string_view text) {
@@ -49,25 +31,11 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> HttpResponseData::Header(std::string_view name) const {
-  const std::string wanted = lower(name);
-  for (const auto& [key, value] : headers)
-    if (key == wanted) return value;
-  return std::nullopt;
-}
-
 namespace net_detail {
 
 void EnsureCurlInitialised() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-HttpResponseData FailedResponse(WebResult result, std::string error) {
-  HttpResponseData response;
-  response.result = result;
-  response.error = std::move(error);
-  return response;
 }
 
 CurlTransfer::CurlTransfer(HttpRequestSpec spec) : spec_(std::move(spec)) {

@@ -44,7 +44,4 @@ class CurlTransfer {
   std::optional<HttpResponseData> refused_;
 };
 
-HttpResponseData FailedResponse(WebResult result, std::string error);
-inline constexpr const char* kAbortedText = "Request aborted";
-
 }  // namespace engine::net_detail

@@ -51,6 +51,11 @@ HttpClient::Response HttpClient::Send(const Request& request, std::stop_token st
   return std::move(*response);
 }
 
+bool HttpClient::SendInBackground(Request request, std::function<void(Response)> done) {
+  return WorkerPool::Shared().Post(
+      [request = std::move(request), done = std::move(done)] { done(Send(request)); });
+}
+
 HttpClient::Response HttpClient::Get(std::string url, std::chrono::milliseconds timeout) {
   Request request;
   request.url = std::move(url);

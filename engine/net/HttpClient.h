@@ -1,7 +1,8 @@
 #pragma once
 #include <chrono>
-#include <stop_token>
+#include <functional>
 #include <string>
+#include "engine/net/StopToken.h"
 
 #include "engine/net/HttpTypes.h"
 #include "engine/net/WorkerPool.h"
@@ -21,6 +22,11 @@ class HttpClient {
   static Response Get(std::string url, std::chrono::milliseconds timeout = kDefaultHttpTimeout);
   static Response Post(std::string url, std::string body, std::string contentType = {},
                        std::chrono::milliseconds timeout = kDefaultHttpTimeout);
+
+  // Fire and forget, from any thread: the request runs as a job of the shared WorkerPool and `done` gets its
+  // answer on that worker. In the page, which has no threads, it is a fetch and `done` runs on the main
+  // thread between frames. False (nothing sent, `done` never called) once the pool is shutting down.
+  static bool SendInBackground(Request request, std::function<void(Response)> done);
 };
 
 }  // namespace engine

@@ -54,4 +54,11 @@ struct HttpResponseData {
   std::optional<std::string> Header(std::string_view name) const;
 };
 
+namespace net_detail {
+HttpResponseData FailedResponse(WebResult result, std::string error);
+// Only http and https addresses are sent, whatever the transport.
+bool IsHttpUrl(std::string_view url);
+inline constexpr const char* kAbortedText = "Request aborted";
+}  // namespace net_detail
+
 }  // namespace engine

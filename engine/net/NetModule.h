@@ -1,6 +1,4 @@
 #pragma once
-#include <curl/curl.h>
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -14,13 +12,13 @@ namespace engine {
 class Engine;
 class WebRequest;
 namespace net_detail {
-class CurlTransfer;
+class Transport;
 }
 
-// Steps the engine's web requests on the main thread: BeginFrame lets curl move every transfer as far as
-// it can without waiting and completes the finished ones, so a routine waiting on a request resumes in the
-// same frame. It also drains the queue through which worker jobs hand their completions to the main
-// thread. Destroying the module aborts the requests still running.
+// Steps the engine's web requests on the main thread: BeginFrame lets the transport (curl, or the browser's
+// fetch in the page) move every transfer as far as it can without waiting and completes the finished ones, so
+// a routine waiting on a request resumes in the same frame. It also drains the queue through which worker
+// jobs hand their completions to the main thread. Destroying the module aborts the requests still running.
 class NetModule : public EngineModule {
  public:
   NetModule();
@@ -42,15 +40,11 @@ class NetModule : public EngineModule {
   const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return queue_; }
 
  private:
-  struct Transfer {
-    std::shared_ptr<WebRequest> request;
-    std::unique_ptr<net_detail::CurlTransfer> transfer;
-  };
   void Finish(std::size_t index, HttpResponseData response);
 
-  CURLM* multi_ = nullptr;
-  std::vector<Transfer> running_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
+  std::unique_ptr<net_detail::Transport> transport_;
+  std::vector<std::shared_ptr<WebRequest>> running_;
 };
 
 }  // namespace engine

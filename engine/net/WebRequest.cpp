@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/CurlTransfer.h"
 #include "engine/net/NetModule.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include "engine/routines/Coroutine.h"
 
 #include "engine/net/HttpTypes.h"
 #include "engine/routines/Routine.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <thread>
 #include <type_traits>
 #include <vector>
+#include "engine/net/StopToken.h"
 
 #include "engine/net/MainThreadQueue.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+#include "engine/routines/Coroutine.h"
 
 namespace engine {
 

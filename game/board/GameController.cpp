@@ -1,9 +1,9 @@
 #include "game/board/GameController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 

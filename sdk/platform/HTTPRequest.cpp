@@ -10,7 +10,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/WorkerPool.h"
 
 namespace VexoGames::Net {
 
@@ -41,28 +40,36 @@ std::string HTTPRequest::UrlEncode(std::string_view value) {
   return out;
 }
 
+engine::HttpRequestSpec HTTPRequest::Spec() const {
+  engine::HttpRequestSpec spec;
+  spec.url = url;
+  spec.method = method;
+  spec.timeout = std::chrono::milliseconds(timeout);
+  for (const auto& [key, value] : headers) spec.headers.emplace_back(key, value);
+  if (proxy.first) spec.proxy = fmt::format("{}:{}", *proxy.first, proxy.second);
+  if (contentType) spec.contentType = *contentType;
+  if (range != -1) spec.rangeStart = range;
+  if (method == "POST") {
+    if (postBytes)
+      spec.body.assign(postBytes->begin(), postBytes->end());
+    else if (postBuilder && !postBuilder->empty())
+      spec.body = *postBuilder;
+  }
+  return spec;
+}
+
 void HTTPRequest::Start() {
   engine::HttpResponseData answer;
   try {
-    engine::HttpRequestSpec spec;
-    spec.url = url;
-    spec.method = method;
-    spec.timeout = std::chrono::milliseconds(timeout);
-    for (const auto& [key, value] : headers) spec.headers.emplace_back(key, value);
-    if (proxy.first) spec.proxy = fmt::format("{}:{}", *proxy.first, proxy.second);
-    if (contentType) spec.contentType = *contentType;
-    if (range != -1) spec.rangeStart = range;
-    if (method == "POST") {
-      if (postBytes)
-        spec.body.assign(postBytes->begin(), postBytes->end());
-      else if (postBuilder && !postBuilder->empty())
-        spec.body = *postBuilder;
-    }
-    answer = engine::HttpClient::Send(spec);
+    answer = engine::HttpClient::Send(Spec());
   } catch (const std::exception& e) {
     TextCallback(ERR_EXCEPTION, e.what());
     return;
   }
+  Handle(answer);
+}
+
+void HTTPRequest::Handle(const engine::HttpResponseData& answer) {
   switch (answer.result) {
     case engine::WebResult::Success:
     case engine::WebResult::ProtocolError:
@@ -82,7 +89,9 @@ void HTTPRequest::Start() {
 }
 
 void HTTPRequest::StartOnWorker(std::shared_ptr<HTTPRequest> request) {
-  if (!engine::WorkerPool::Shared().Post([request] { request->Start(); }))
+  const engine::HttpRequestSpec spec = request->Spec();
+  if (!engine::HttpClient::SendInBackground(
+          spec, [request](engine::HttpResponseData answer) { request->Handle(answer); }))
     throw std::runtime_error("HTTPRequest: the worker pool is shutting down");
 }
 

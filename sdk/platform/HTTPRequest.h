@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/HttpTypes.h"
 #include "sdk/platform/HTTPResponse.h"
 
 namespace VexoGames::Net {
 
 // A one-shot HTTP request on the engine's blocking client, answering through a callback. Start blocks: run it
-// on a worker thread (StartOnWorker). The callback runs on that thread too, so it must not touch game state.
+// in the background (StartOnWorker). The callback runs on the worker thread (in the page: on the main thread
+// between frames), so it must not touch game state.
 // One thread uses a request at a time.
 class HTTPRequest {
  public:
@@ -46,10 +48,12 @@ class HTTPRequest {
 
   // Sends the request and waits for the answer; every outcome ends in exactly one callback.
   void Start();
-  // Queues Start on the engine's worker pool; throws when the pool no longer takes jobs.
+  // Sends in the background (HttpClient::SendInBackground); throws when the pool no longer takes jobs.
   static void StartOnWorker(std::shared_ptr<HTTPRequest> request);
 
  private:
+  engine::HttpRequestSpec Spec() const;
+  void Handle(const engine::HttpResponseData& answer);
   void TextCallback(int code, const std::string& text);
   void BytesCallback(int code, std::vector<std::uint8_t> bytes);
 };

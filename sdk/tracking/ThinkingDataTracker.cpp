@@ -1,10 +1,10 @@
 #include "sdk/tracking/ThinkingDataTracker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 

@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include "tools/devserver/Dashboard.h"
+#include "tools/devserver/WebRoot.h"
 
 namespace devserver {
 namespace {
@@ -344,6 +345,7 @@ void DevServer::Install() {
   server_->Get(R"(/.*track/event/?)", track);
   server_->Post(R"(/+MusicError)", error);
   server_->Get(R"(/+config.*)", config);
+  if (!options_.webRoot.empty()) InstallWebRoot(*server_, options_.webRoot);
   Dashboard::Install(*server_, *this);
 }
 

@@ -47,6 +47,7 @@ struct Options {
   LoginAnswer login;
   Faults faults;
   std::uint64_t seed = 1;
+  std::filesystem::path webRoot;  // the page's files, served under /play/; none when empty
 };
 
 // A development report server on 127.0.0.1: serves a game configuration, answers logins and event batches,

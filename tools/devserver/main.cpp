@@ -17,7 +17,7 @@ const char* kUsage =
     "usage: ballmerge-devserver [--port N] [--log FILE] [--config FILE] [--keys FILE]\n"
     "                           [--interval S] [--pool-size N] [--login-retry-count N] [--no-key-table]\n"
     "                           [--fail-rate P] [--drop-rate P] [--garbage-rate P] [--stall S]\n"
-    "                           [--stall-rate P] [--seed S] [--help]\n"
+    "                           [--stall-rate P] [--seed S] [--web-root DIR] [--help]\n"
     "\n"
     "Serves on 127.0.0.1 (port 8080 by default, 0 for any free port):\n"
     "  GET  /                     the dashboard: every request live, counts, a plot, the fault controls\n"
@@ -29,6 +29,8 @@ const char* kUsage =
     "  POST /report/event         single events\n"
     "  GET  /ocean/track/event/   tracking reports\n"
     "  POST /MusicError           framed error reports\n"
+    "  GET  /play/                the game's page from --web-root DIR (scripts/web builds it), gzip\n"
+    "                             where a .gz copy lies beside a file\n"
     "Paths may begin with two slashes. Every request is written as one JSON line to --log FILE.\n"
     "Faults on purpose: --fail-rate P answers status 500, --drop-rate P closes the connection,\n"
     "--garbage-rate P answers status 200 with the first half of the body (no valid JSON), --stall S waits\n"
@@ -81,6 +83,8 @@ Parsed Parse(const std::vector<std::string>& args) {
       o.port = static_cast<int>(*v);
     } else if (flag == "--log") {
       o.logPath = value;
+    } else if (flag == "--web-root") {
+      o.webRoot = value;
     } else if (flag == "--config") {
       o.configDocument = ReadFile(value);
       if (!o.configDocument) return {std::nullopt, "--config: cannot read " + value};
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  const std::filesystem::path webRoot = parsed.options->webRoot;
   devserver::DevServer server(std::move(*parsed.options));
   std::string error;
   if (!server.Start(&error)) {
@@ -147,8 +152,9 @@ int main(int argc, char** argv) {
             << "  report base    " << url << "\n"
             << "  error reports  " << url << "MusicError\n"
             << "  tracking       " << url << "ocean\n"
-            << "  configuration  " << url << "config?version={0}&time={1}\n"
-            << std::flush;
+            << "  configuration  " << url << "config?version={0}&time={1}\n";
+  if (!webRoot.empty()) std::cout << "  the game       " << url << "play/\n";
+  std::cout << std::flush;
   int received = 0;
   sigwait(&signals, &received);
   server.Stop();

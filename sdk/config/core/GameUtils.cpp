@@ -1,19 +1,17 @@
 #include "sdk/config/core/GameUtils.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <ctime>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Digest.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -64,11 +62,19 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
 }
 
 std::string md5Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
-    throw std::runtime_error("MD5 digest failed");
-  return hex(digest, length);
+  const auto digest = engine::digest::Md5(bytes);
+  return hex(digest.data(), digest.size());
+}
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
 }
 
 std::string encodeText(std::string_view input, TextEncoding encoding) {
@@ -283,11 +289,15 @@ std::string GameUtils::GetNetSign(std::int64_t userID, std::string_view content,
 }
 
 std::string GameUtils::Base64Encode(std::span<const std::uint8_t> bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  if (bytes.empty()) return out;
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(std::max(n, 0)));
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = bytes[i] << 16;
+    if (n > 1) group |= bytes[i + 1] << 8;
+    if (n > 2) group |= bytes[i + 2];
+    for (std::size_t j = 0; j < 4; ++j) out += j <= n ? kBase64Alphabet[(group >> (18 - 6 * j)) & 63] : '=';
+  }
   return out;
 }
 
@@ -305,12 +315,14 @@ std::optional<std::vector<std::uint8_t>> GameUtils::Base64Decode(std::string_vie
   std::size_t padding = 0;
   while (padding < compact.size() && compact[compact.size() - 1 - padding] == '=') ++padding;
   if (padding > 2 || compact.find('=') < compact.size() - padding) return std::nullopt;
-  std::vector<std::uint8_t> bytes(compact.size() / 4 * 3);
-  if (compact.empty()) return bytes;
-  const int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact.data()),
-                                static_cast<int>(compact.size()));
-  if (n < 0) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(n) - padding);  // EVP_DecodeBlock counts the padding as zero bytes
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(compact.size() / 4 * 3);
+  for (std::size_t i = 0; i < compact.size(); i += 4) {
+    std::uint32_t group = 0;
+    for (std::size_t j = 0; j < 4; ++j) group = group << 6 | std::max(base64Value(compact[i + j]), 0);
+    for (int j = 0; j < 3; ++j) bytes.push_back(static_cast<std::uint8_t>(group >> (16 - 8 * j)));
+  }
+  bytes.resize(bytes.size() - padding);
   return bytes;
 }
 
@@ -355,7 +367,7 @@ std::string GameUtils::GetAccount() {
 
 std::string GameUtils::NewUuid(bool hyphens) {
   std::array<unsigned char, 16> b{};
-  if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
+  if (!engine::digest::RandomBytes(b)) {
     std::random_device rd;
     for (auto& byte : b) byte = static_cast<unsigned char>(rd());
   }

@@ -1,10 +1,10 @@
 #include "sdk/config/expressions/DataTableExpression.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include "engine/core/CharConv.h"
 
 #include <fmt/format.h>
 

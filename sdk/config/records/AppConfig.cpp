@@ -1,6 +1,6 @@
 #include "sdk/config/records/AppConfig.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Digest.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -218,12 +217,7 @@ std::shared_ptr<engine::DesktopBridge> InstallDesktopBridge(engine::DesktopBridg
 std::string DesktopAndroidId() {
   const std::string machine = engine::SystemInfo::deviceUniqueIdentifier();
   const std::string app = engine::Application::identifier();
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), machine.data(), static_cast<int>(machine.size()),
-            reinterpret_cast<const unsigned char*>(app.data()), app.size(), digest, &length) ||
-      length < 8)
-    return {};
+  const auto digest = engine::digest::HmacSha256(machine, app);
   std::string id;
   for (unsigned int i = 0; i < 8; ++i) id += fmt::format("{:02x}", digest[i]);
   return id;

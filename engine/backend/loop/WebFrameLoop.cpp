@@ -1,0 +1,39 @@
+#include <emscripten.h>
+
+#include "engine/backend/loop/FrameLoop.h"
+#include "engine/core/Log.h"
+
+namespace engine::backend {
+namespace {
+
+std::function<bool()>& current() {
+  static std::function<bool()> frame;
+  return frame;
+}
+
+void tick() {
+  bool more = false;
+  try {
+    more = current()();
+  } catch (...) {
+    Debug::LogException(std::current_exception());  // no exception crosses into the browser's loop
+  }
+  // The page's load time ends here (the benchmark reads it).
+  EM_ASM({
+    if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
+  });
+  if (more) return;
+  emscripten_cancel_main_loop();
+  // The frame's owner goes after this callback, not inside its own call.
+  emscripten_async_call([](void*) { current() = nullptr; }, nullptr, 0);
+}
+
+}  // namespace
+
+void RunFrameLoop(std::function<bool()> frame, FramePace pace) {
+  current() = std::move(frame);
+  emscripten_set_main_loop(&tick, 0, false);
+  if (pace == FramePace::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+}  // namespace engine::backend
