@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -191,6 +194,19 @@ void DesktopBridge::SetDialogPresenter(std::function<void(NativeDialog)> present
 }
 
 void DesktopBridge::RunOnNativeThread(std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+  // The page has one thread: the native side's work runs on it between frames, in posting order.
+  static std::deque<std::function<void()>> pending;
+  pending.push_back(std::move(work));
+  emscripten_async_call(
+      [](void*) {
+        auto next = std::move(pending.front());
+        pending.pop_front();
+        next();
+      },
+      nullptr, 0);
+  return;
+#endif
   {
     std::lock_guard lock(workMutex_);
     work_.push_back(std::move(work));
