@@ -1,7 +1,7 @@
 // Drives the page in Debian's headless chromium (software WebGL 2) against the development server, which
 // serves build-web/ and the SDK's endpoints from one origin. One case per run: node page.mjs CASE.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
@@ -11,9 +11,9 @@ const root = new URL('../../', import.meta.url).pathname;
 const build = process.env.BALLMERGE_BUILD || join(root, 'build');
 const web = process.env.BALLMERGE_WEB || join(root, 'build-web');
 
-function startServer() {
+function startServer(log) {
   return new Promise((resolve, reject) => {
-    const server = spawn(join(build, 'ballmerge-devserver'), ['--port', '0', '--web-root', web]);
+    const server = spawn(join(build, 'ballmerge-devserver'), ['--port', '0', '--web-root', web, '--log', log]);
     let out = '';
     server.stdout.on('data', (d) => {
       out += d;
@@ -54,6 +54,39 @@ const cases = {
     assert.equal(s.score, 10 * s.merges);
     assert.deepEqual(errors, []);
   },
+  // What a bot run stored is there after a reload of the page in the same browser profile.
+  async storedProgress({ browser, url, errors }) {
+    const p = await page(browser, errors);
+    await p.goto(url + 'play/?bot=1&seconds=120&seed=1&headless=1');
+    const played = await summary(p, 120000);
+    assert.ok(played.bestScore > 0 && played.gold > 0, JSON.stringify(played));
+    await new Promise((r) => setTimeout(r, 1500));  // the stored files reach IndexedDB within a second
+    await p.goto(url + 'play/?seconds=1&headless=1');
+    const reloaded = await summary(p, 60000);
+    for (const key of ['bestScore', 'gold', 'level']) assert.equal(reloaded[key], played[key], key);
+    assert.deepEqual(errors, []);
+  },
+
+  // The game as the SDK's host against the server that serves the page: consent, configuration, login and
+  // accepted batches arrive.
+  async hostMode({ browser, url, errors, log }) {
+    const p = await page(browser, errors);
+    await p.goto(url + 'play/?sdk-host=1&bot=1&seconds=300&seed=1&headless=1');
+    await summary(p, 240000);
+    const records = () => readFileSync(log, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    const events = (rs) => rs.filter((r) => r.kind === 'batch' && r.status === 200)
+        .flatMap((r) => (r.body && r.body.batchTrackData) || []).map((e) => e.eventName);
+    const deadline = Date.now() + 30000;  // the last batches may still be on their way
+    while (!events(records()).includes('StartAgreementPlaneConfirmClick') && Date.now() < deadline)
+      await new Promise((r) => setTimeout(r, 250));
+    const rs = records();
+    assert.ok(rs.some((r) => r.kind === 'config'), 'a configuration request');
+    assert.ok(rs.some((r) => r.kind === 'login'), 'a login');
+    assert.ok(rs.some((r) => r.kind === 'batch' && r.status === 200), 'an accepted batch');
+    assert.ok(events(rs).includes('StartAgreementPlaneConfirmClick'), 'the consent');
+    assert.deepEqual(errors, []);
+  },
+
   // A fresh board fills the window at both shapes with the board, the HUD and the prop buttons drawn.
   async freshBoard({ browser, url, errors }) {
     for (const [width, height, touch] of [[1280, 720, false], [720, 1280, true]]) {
@@ -76,11 +109,13 @@ if (!cases[name]) {
   process.exit(2);
 }
 const profile = mkdtempSync(join(tmpdir(), 'ballmerge-web-'));
-const { server, url } = await startServer();
+const log = join(profile, 'devserver.jsonl');
+const { server, url } = await startServer(log);
 const browser = await openBrowser(profile);
 const errors = [];
 try {
-  await cases[name]({ browser, url, errors, profile });
+  await cases[name]({ browser, url, errors, log });
+
   console.log(name + ': passed');
 } finally {
   await browser.close();
