@@ -39,6 +39,30 @@ async function page(browser, errors, width = 1280, height = 720, touch = false) 
   return p;
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The share of pixels in `rect` (all of the page when absent) whose colours differ by more than `threshold`
+// (summed over red, green and blue) between two screenshots, compared by the page itself on a 2D canvas.
+function changed(p, a, b, rect, threshold = 48) {
+  return p.evaluate(async (a, b, rect, threshold) => {
+    const load = async (data) => createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const [ia, ib] = await Promise.all([load(a), load(b)]);
+    const r = rect || { x: 0, y: 0, w: ia.width, h: ia.height };
+    const pixels = (img) => {
+      const c = new OffscreenCanvas(r.w, r.h).getContext('2d');
+      c.drawImage(img, -r.x, -r.y);
+      return c.getImageData(0, 0, r.w, r.h).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let n = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      const d = Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+      if (d > threshold) ++n;
+    }
+    return n / (r.w * r.h);
+  }, a, b, rect, threshold);
+}
+
 async function summary(p, timeout) {
   await p.waitForFunction(() => document.getElementById('summary').textContent.startsWith('{'), { timeout });
   return JSON.parse(await p.$eval('#summary', (e) => e.textContent));
@@ -84,6 +108,38 @@ const cases = {
     assert.ok(rs.some((r) => r.kind === 'login'), 'a login');
     assert.ok(rs.some((r) => r.kind === 'batch' && r.status === 200), 'an accepted batch');
     assert.ok(events(rs).includes('StartAgreementPlaneConfirmClick'), 'the consent');
+    assert.deepEqual(errors, []);
+  },
+
+  // On a touch screen one finger drags to turn the board, lifting it launches the ball, and a tap on a
+  // prop button opens that prop's window.
+  async touch({ browser, url, errors }) {
+    const p = await page(browser, errors, 720, 1280, true);
+    await p.goto(url + 'play/?seconds=12&seed=3');
+    await p.waitForFunction(() => !document.getElementById('loading'), { timeout: 60000 });
+    await sleep(1500);
+    const shot = () => p.screenshot({ encoding: 'base64' });
+    const board = { x: 40, y: 460, w: 640, h: 480 };
+    const before = await shot();
+    await p.touchscreen.touchStart(200, 700);
+    for (let x = 240; x <= 520; x += 40) {
+      await p.touchscreen.touchMove(x, 700);
+      await sleep(60);
+    }
+    await sleep(300);
+    const held = await shot();
+    await p.touchscreen.touchEnd();
+    await sleep(1500);
+    const launched = await shot();
+    await p.touchscreen.tap(122, 1160);  // the first prop along the bottom
+    await sleep(1200);
+    const opened = await shot();
+    const s = await summary(p, 60000);
+    // The board's sectors differ from each other only faintly.
+    assert.ok(await changed(p, before, held, board, 12) > 0.03, 'the drag turns the board');
+    assert.ok(s.balls >= 1, 'lifting the finger launched the ball: ' + JSON.stringify(s));
+    assert.ok(s.panelsOpened >= 1, 'the tap opened a window: ' + JSON.stringify(s));
+    assert.ok(await changed(p, launched, opened) > 0.2, 'the window covers the board');
     assert.deepEqual(errors, []);
   },
 
