@@ -51,8 +51,8 @@ int runHeadless(const app::Options& options) {
           session->engine().Step(kHeadlessFrame);
         if (!session->Finished()) return true;
         std::cout << session->SummaryJson() << std::endl;
+        sound.reset();  // before the session, as a run's locals go
         session.reset();
-        sound.reset();  // after the session, as a run's locals go
         return false;
       },
       engine::backend::FramePace::Unpaced);

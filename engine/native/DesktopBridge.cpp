@@ -140,6 +140,11 @@ bool DesktopBridge::OpenUrl(std::string_view url) {
         fmt::format("Not opening '{0}': only http and https addresses open in the browser", url));
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's system browser is the browser it runs in: a new tab, with no process to wait for.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, std::string(url).c_str());
+  return true;
+#else
   std::string program = options_.browser;
   std::string argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -167,6 +172,7 @@ bool DesktopBridge::OpenUrl(std::string_view url) {
     launches->reaped.notify_all();
   }).detach();
   return true;
+#endif
 }
 
 void DesktopBridge::WaitForLaunches() {

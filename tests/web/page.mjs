@@ -85,9 +85,11 @@ const cases = {
     const played = await summary(p, 120000);
     assert.ok(played.bestScore > 0 && played.gold > 0, JSON.stringify(played));
     await new Promise((r) => setTimeout(r, 1500));  // the stored files reach IndexedDB within a second
-    await p.goto(url + 'play/?seconds=1&headless=1');
+    await p.goto(url + 'play/?seconds=0.1&headless=1');
     const reloaded = await summary(p, 60000);
-    for (const key of ['bestScore', 'gold', 'level']) assert.equal(reloaded[key], played[key], key);
+    // The board in progress comes back too: its balls and its score.
+    for (const key of ['bestScore', 'gold', 'level', 'balls', 'score'])
+      assert.equal(reloaded[key], played[key], key);
     assert.deepEqual(errors, []);
   },
 

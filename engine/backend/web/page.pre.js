@@ -15,11 +15,11 @@
     args.push('--sdk-host', '--config-url', origin + '/config?version={0}&t={1}', '--report-url', origin + '/',
               '--error-url', origin + '/MusicError', '--tracking-url', origin + '/ocean');
   }
+  if (['cn', 'en'].includes(params.get('lang'))) args.push('--lang', params.get('lang'));
   Module.arguments = args;
 
-  const languages = { cn: 'zh_CN.UTF-8', en: 'en_US.UTF-8' };
-  const language = languages[params.get('lang')] ||
-      ((navigator.language || 'en').toLowerCase().startsWith('zh') ? languages.cn : languages.en);
+  // Without ?lang the game follows the system's language, which is the browser's here.
+  const language = (navigator.language || 'en').toLowerCase().startsWith('zh') ? 'zh_CN.UTF-8' : 'en_US.UTF-8';
 
   const summary = (line) => {
     const pre = document.getElementById('summary');
