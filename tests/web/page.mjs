@@ -1,7 +1,7 @@
 // Drives the page in Debian's headless chromium (software WebGL 2) against the development server, which
 // serves build-web/ and the SDK's endpoints from one origin. One case per run: node page.mjs CASE.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
@@ -145,16 +145,27 @@ const cases = {
     assert.deepEqual(errors, []);
   },
 
-  // A fresh board fills the window at both shapes with the board, the HUD and the prop buttons drawn.
+  // A fresh board fills the window at both shapes, laid out as the desktop window draws the same seed: the
+  // board, the HUD and the prop buttons where the desktop has them, small differences of drawing allowed.
   async freshBoard({ browser, url, errors }) {
     for (const [width, height, touch] of [[1280, 720, false], [720, 1280, true]]) {
+      const desktop = join(tmpdir(), `ballmerge-desktop-${process.pid}-${width}x${height}.png`);
+      const data = mkdtempSync(join(tmpdir(), 'ballmerge-data-'));
+      execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1920x1920x24', join(build, 'ballmerge'), '--screenshot',
+                                desktop, '--seed', '3', '--size', `${width}x${height}`, '--lang', 'en',
+                                '--data-dir', data], { stdio: 'ignore' });
+      rmSync(data, { recursive: true, force: true });
       const p = await page(browser, errors, width, height, touch);
-      await p.goto(url + 'play/?seed=3');
-      await p.waitForFunction(() => !document.getElementById('loading'), { timeout: 60000 });
-      await new Promise((r) => setTimeout(r, 3000));
-      const file = join(process.env.BALLMERGE_SHOTS || tmpdir(), `web-fresh-${width}x${height}.png`);
-      await p.screenshot({ path: file });
-      console.log('screenshot ' + file);
+      await p.goto(url + 'play/?seed=3&lang=en');
+      await p.waitForFunction(() => Module.firstFrameAt > 0, { timeout: 60000 });
+      await sleep(2000);
+      const shot = await p.screenshot({ encoding: 'base64' });
+      if (process.env.BALLMERGE_SHOTS)
+        writeFileSync(join(process.env.BALLMERGE_SHOTS, `web-fresh-${width}x${height}.png`), shot, 'base64');
+      const differs = await changed(p, readFileSync(desktop).toString('base64'), shot);
+      rmSync(desktop, { force: true });
+      console.log(`${width}x${height}: ${(100 * differs).toFixed(1)} % of the pixels differ from the desktop's`);
+      assert.ok(differs < 0.05, `${width}x${height} differs from the desktop window in ${differs} of its pixels`);
       await p.close();
     }
     assert.deepEqual(errors, []);
