@@ -32,7 +32,7 @@ const char* YesNo(bool b) {
 
 // Null while the host has not started ads, with the reason in lastAction.
 AdManager* Ads(std::string& lastAction) {
-  AdManager* ads = AdManager::IsInstantiated() ? AdManager::Instance() : nullptr;
+  AdManager* ads = AdManager::TryInstance();
   if (!ads || !ads->adAdapterInstance) {
     lastAction = "ads are not initialised yet";
     return nullptr;

@@ -64,7 +64,7 @@ std::string Session::SummaryJson() const {
   summary["seconds"] = engine_.time().time;
   summary["frames"] = engine_.time().frameCount;
   // The board's figures; a run without a game controller reports zeros.
-  const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  const GameController* game = GameController::TryInstance();
   summary["merges"] = game ? game->merges : 0;
   summary["score"] = game ? game->currScore : 0;
   summary["bestScore"] = game ? game->bestScore : 0;

@@ -30,7 +30,7 @@ bool onFloorLayer(const engine::GameObject& o) {
 
 // The board's controller if there is one; a ball never creates it.
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  return GameController::TryInstance();
 }
 
 void playMergeEffect(glm::vec3 pos) {
@@ -113,7 +113,7 @@ engine::Routine Ball::mergeCoin() {
 }
 
 bool Ball::outsideBoard() const {
-  const BallManager* manager = BallManager::IsInstantiated() ? BallManager::Instance() : nullptr;
+  const BallManager* manager = BallManager::TryInstance();
   if (!manager) return false;
   const glm::vec3 p = transform().position();
   return p.y < manager->lostBelowY || p.x * p.x + p.z * p.z > manager->lostRadius * manager->lostRadius;

@@ -34,7 +34,7 @@ std::size_t BallManager::liveCount() const {
 
 bool BallManager::detectAllBalls() {
   if (balls.empty()) return false;
-  const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  const GameController* game = GameController::TryInstance();
   const bool frozen = game && (game->isMerging || !game->needMagnet);
   for (const auto& ref : balls) {
     const Ball* b = ref.get();
@@ -62,6 +62,6 @@ void BallManager::Update() {
       b->stillTime += dt;
     }
   }
-  GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  GameController* game = GameController::TryInstance();
   if (game && game->comboBalls.size() > 1 && detectAllBalls()) game->generateCoinBall();
 }

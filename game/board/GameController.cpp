@@ -481,7 +481,7 @@ void GameController::keepBoard() {
   // Nothing is kept before the board has started, nor while a special ball comes or goes or a merge or the
   // magnet holds the board.
   if (!canMagnet || generatingProp_ || reducingProp_ || isMerging || !needMagnet) return;
-  BallManager* manager = BallManager::IsInstantiated() ? BallManager::Instance() : nullptr;
+  BallManager* manager = BallManager::TryInstance();
   const bool atRest = !manager || manager->liveCount() == 0 || manager->detectAllBalls();
   if (!atRest) {
     movedSinceKept_ = true;

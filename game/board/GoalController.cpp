@@ -13,7 +13,7 @@
 namespace {
 
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  return GameController::TryInstance();
 }
 
 engine::GameObject* modelFor(const std::vector<engine::GameObject*>& models) {

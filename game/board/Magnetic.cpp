@@ -89,7 +89,7 @@ void Magnetic::FixedUpdate() {
 }
 
 void Magnetic::magnetBall() {
-  const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  const GameController* game = GameController::TryInstance();
   if (!game) return;
   forEachBall(*this, found_, seen_, [game](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
@@ -100,7 +100,7 @@ void Magnetic::magnetBall() {
 }
 
 void Magnetic::repulseBall() {
-  const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  const GameController* game = GameController::TryInstance();
   if (!game) return;
   const glm::vec3 m = transform().position();
   forEachBall(*this, found_, seen_, [game, m](Ball& ball, engine::Rigidbody& body) {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kSpawnTweenId = 1;
 
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  return GameController::TryInstance();
 }
 }  // namespace
 

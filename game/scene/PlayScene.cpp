@@ -381,7 +381,7 @@ void wireDisplay(GameObject& settings, GameObject& props, GameObject& legos) {
       window->showAnim();
     });
   }
-  GameWindow* hud = GameWindow::IsInstantiated() ? GameWindow::Instance() : nullptr;
+  GameWindow* hud = GameWindow::TryInstance();
   if (!hud || !game) return;
   hud->props.use = {[game] { return game->generateFreeBall(); },
                     [game] { return game->generateMagnetBall(); },

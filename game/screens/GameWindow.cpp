@@ -11,8 +11,8 @@
 namespace {
 
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance()
-                                          : engine::FindObjectOfType<GameController>();
+  if (GameController* game = GameController::TryInstance()) return game;
+  return engine::FindObjectOfType<GameController>();
 }
 
 void setLabel(engine::Text* label, int value) {

@@ -11,7 +11,7 @@
 namespace {
 
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  return GameController::TryInstance();
 }
 
 bool unlocked(const GameController& game, int id) {
@@ -19,7 +19,7 @@ bool unlocked(const GameController& game, int id) {
 }
 
 int shapeCount() {
-  const ShapeManager* shapes = ShapeManager::IsInstantiated() ? ShapeManager::Instance() : nullptr;
+  const ShapeManager* shapes = ShapeManager::TryInstance();
   return shapes ? static_cast<int>(shapes->shapeSprites.size()) : 0;
 }
 
@@ -47,7 +47,7 @@ void Lego::Start() {
 
 void Lego::init(int shapeId) {
   id = shapeId;
-  const ShapeManager* shapes = ShapeManager::IsInstantiated() ? ShapeManager::Instance() : nullptr;
+  const ShapeManager* shapes = ShapeManager::TryInstance();
   if (unLock && shapes && id >= 0 && id < static_cast<int>(shapes->shapeSprites.size()))
     unLock->sprite = GameArt::IconSprite(shapes->shapeSprites[static_cast<std::size_t>(id)]);
   renderLegoSelf();

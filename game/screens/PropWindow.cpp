@@ -8,7 +8,7 @@
 namespace {
 
 GameController* theGame() {
-  return GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+  return GameController::TryInstance();
 }
 
 const char* propName(PropType type) {
@@ -113,7 +113,7 @@ void PropWindow::generateProp() {
   if (refused()) return;
   const bool ballProp = currType != PropType::VIBRATE;
   game->changePropNum(currType, +1);
-  GameWindow* hud = GameWindow::IsInstantiated() ? GameWindow::Instance() : nullptr;
+  GameWindow* hud = GameWindow::TryInstance();
   switch (currType) {
     case PropType::FREE:
       game->generateFreeBall();

@@ -106,7 +106,7 @@ std::vector<std::string> PanelTour::Run() {
 
 bool PanelTour::waitForBallInHand() {
   for (int i = 0; i < 600; ++i) {
-    const GameController* game = GameController::IsInstantiated() ? GameController::Instance() : nullptr;
+    const GameController* game = GameController::TryInstance();
     if (game && game->canMove && game->current && !GameWindow::Instance()->clickBlocked) return true;
     step_(1);
   }

@@ -72,6 +72,8 @@ class SingletonComponent : public engine::Component {
 
   // Never creates anything.
   static bool IsInstantiated() { return static_cast<bool>(instance); }
+  // The instance, or null when there is none yet; never creates nor searches the scene.
+  static T* TryInstance() { return instance.get(); }
 
   bool CheckInstance() {
     T* self = static_cast<T*>(this);

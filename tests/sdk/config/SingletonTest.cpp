@@ -97,6 +97,19 @@ TEST_F(SingletonComponents, AfterTheInstanceIsDestroyedTheNextReadMakesAFreshOne
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(SingletonComponents, TryInstanceAnswersTheLiveInstanceOnlyAndNeverMakesOne) {
+  EXPECT_EQ(Manager::TryInstance(), nullptr);
+  EXPECT_FALSE(Manager::IsInstantiated());
+  EXPECT_TRUE(log.empty());
+
+  Manager* manager = Manager::Instance();
+  EXPECT_EQ(Manager::TryInstance(), manager);
+  engine::Destroy(manager->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(Manager::TryInstance(), nullptr);
+  EXPECT_FALSE(Manager::IsInstantiated());
+}
+
 TEST_F(SingletonComponents, CreationThatFailsLogsTheWarningAndTheErrorAndAnswersNull) {
   EXPECT_EQ(Broken::Instance(), nullptr);
   std::vector<std::string> messages;
