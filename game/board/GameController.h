@@ -48,6 +48,8 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::GameObject* textPrb = nullptr;
   int shapeId = 0;
   std::vector<int> shapeIDs;
+  // Stores shapeIDs under "shapeIDs" as ids joined by '|'; an empty list leaves the stored one.
+  void storeShapeIDs();
   bool isMerging = false;
   bool canMagnet = false;
   bool canMove = false;
@@ -142,7 +144,6 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Routine _playMergeBallAnim(engine::Ref<engine::GameObject> obj);
   engine::Routine I_flutter(int points, glm::vec3 pos);
   engine::Routine _playMagnetBallAnim(std::vector<engine::Ref<Ball>> list);
-  void storeShapeIDs();
   bool usePropBall(PropType type, const engine::Template& prb);
   engine::Routine _generatePropBall(engine::Template prb);
   engine::Routine _playPropBall();

@@ -23,14 +23,9 @@ int shapeCount() {
   return shapes ? static_cast<int>(shapes->shapeSprites.size()) : 0;
 }
 
-void storeShapes(const GameController& game) {
+void storeShapes(GameController& game) {
   engine::PlayerPrefs::SetInt("shapeId", game.shapeId);
-  std::string text;
-  for (std::size_t i = 0; i < game.shapeIDs.size(); ++i) {
-    if (i) text += '|';
-    text += std::to_string(game.shapeIDs[i]);
-  }
-  engine::PlayerPrefs::SetString("shapeIDs", text);
+  game.storeShapeIDs();
 }
 
 void show(engine::Image* image, bool on) {
