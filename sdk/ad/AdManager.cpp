@@ -458,71 +458,59 @@ int AdManager::CountRun(bool answer, bool& last, int& count) {
   return count;
 }
 
-namespace {
-template <class Fn>
-bool Ask(const char* what, Fn&& fn) {
+bool AdManager::AskReadiness(const Readiness& r, const std::function<bool(IAdAdapter&)>& ask) {
+  if (!adAdapterInstance) return false;
   bool answer = false;
-  Guarded(what, [&] { answer = fn(); });
+  Guarded(r.question, [&] { answer = ask(*adAdapterInstance); });
+  CountRun(answer, r.last, r.count);
+  if (!r.event) return answer;
+  const bool preload = !answer && gameConfig->shouldPreLoadBeforeCheck();
+  const bool reward = r.preload == Kind::Reward;
+  if (preload && reward) doPreloadReward(false);
+  TrackAdEvent(r.event, {{r.key, BoolText(answer)}, {"numCount", std::to_string(r.count)}});
+  if (preload && !reward) doPreloadInterstitial(false);
   return answer;
 }
-}  // namespace
 
 bool AdManager::canShowRewardAd(bool trackingEvent) {
-  if (!adAdapterInstance) return false;
-  const bool answer = Ask("canShowRewardAd", [&] { return adAdapterInstance->canShowRewardAd(); });
-  CountRun(answer, isLastRewardCanShow, rewardShowCount);
-  if (!trackingEvent) return answer;
-  if (!answer && gameConfig->shouldPreLoadBeforeCheck()) doPreloadReward(false);
-  TrackAdEvent("CanShowReward",
-               {{"canShow", BoolText(answer)}, {"numCount", std::to_string(rewardShowCount)}});
-  return answer;
+  return AskReadiness({.question = "canShowRewardAd",
+                       .last = isLastRewardCanShow,
+                       .count = rewardShowCount,
+                       .event = trackingEvent ? "CanShowReward" : nullptr},
+                      [](IAdAdapter& a) { return a.canShowRewardAd(); });
 }
-
 bool AdManager::canShowHighRewardAdPrice(float price, bool trackingEvent) {
-  if (!adAdapterInstance) return false;
-  const bool answer =
-      Ask("canShowHighRewardAdPrice", [&] { return adAdapterInstance->canShowHighRewardAdPrice(price); });
-  CountRun(answer, isLastHighRewardCanShow, rewardHighShowCount);
-  if (!trackingEvent) return answer;
-  if (!answer && gameConfig->shouldPreLoadBeforeCheck()) doPreloadReward(false);
-  TrackAdEvent("canShowHighReward",
-               {{"canShowHighReward", BoolText(answer)}, {"numCount", std::to_string(rewardHighShowCount)}});
-  return answer;
+  return AskReadiness({.question = "canShowHighRewardAdPrice",
+                       .last = isLastHighRewardCanShow,
+                       .count = rewardHighShowCount,
+                       .event = trackingEvent ? "canShowHighReward" : nullptr,
+                       .key = "canShowHighReward"},
+                      [price](IAdAdapter& a) { return a.canShowHighRewardAdPrice(price); });
 }
-
 bool AdManager::canShowHighInterstitialAdPrice(float price, bool trackingEvent) {
-  if (!adAdapterInstance) return false;
-  const bool answer = Ask("canShowHighInterstitialAdPrice",
-                          [&] { return adAdapterInstance->canShowHighInterstitialAdPrice(price); });
-  CountRun(answer, isLastHighInterstitialCanShow, interstitialHighShowCount);
-  if (!trackingEvent) return answer;
-  // A rewarded video, as the readiness of the high-price reward does.
-  if (!answer && gameConfig->shouldPreLoadBeforeCheck()) doPreloadReward(false);
-  TrackAdEvent("canShowHighInterstitial", {{"canShowHighInterstitial", BoolText(answer)},
-                                           {"numCount", std::to_string(interstitialHighShowCount)}});
-  return answer;
+  // A rewarded video is preloaded, as the readiness of the high-price reward does.
+  return AskReadiness({.question = "canShowHighInterstitialAdPrice",
+                       .last = isLastHighInterstitialCanShow,
+                       .count = interstitialHighShowCount,
+                       .event = trackingEvent ? "canShowHighInterstitial" : nullptr,
+                       .key = "canShowHighInterstitial"},
+                      [price](IAdAdapter& a) { return a.canShowHighInterstitialAdPrice(price); });
 }
-
 bool AdManager::canShowInterstitialAd() {
-  if (!adAdapterInstance) return false;
-  const bool answer =
-      Ask("canShowInterstitialAd", [&] { return adAdapterInstance->canShowInterstitialAd(); });
-  CountRun(answer, isLastInterstitialCanShow, interstitialShowCount);
-  TrackAdEvent("CanShowInterstitial",
-               {{"canShow", BoolText(answer)}, {"numCount", std::to_string(interstitialShowCount)}});
-  if (!answer && gameConfig->shouldPreLoadBeforeCheck()) doPreloadInterstitial(false);
-  return answer;
+  return AskReadiness({.question = "canShowInterstitialAd",
+                       .last = isLastInterstitialCanShow,
+                       .count = interstitialShowCount,
+                       .event = "CanShowInterstitial",
+                       .preload = Kind::Interstitial},
+                      [](IAdAdapter& a) { return a.canShowInterstitialAd(); });
 }
-
 bool AdManager::canShowImageInterstitialAd() {
-  if (!adAdapterInstance) return false;
-  const bool answer =
-      Ask("canShowImageInterstitialAd", [&] { return adAdapterInstance->canShowImageInterstitialAd(); });
-  CountRun(answer, isLastInterstitialCanShow, interstitialShowCount);
-  TrackAdEvent("CanShowImageInterstitial",
-               {{"canShow", BoolText(answer)}, {"numCount", std::to_string(interstitialShowCount)}});
-  if (!answer && gameConfig->shouldPreLoadBeforeCheck()) doPreloadInterstitial(false);
-  return answer;
+  return AskReadiness({.question = "canShowImageInterstitialAd",
+                       .last = isLastInterstitialCanShow,
+                       .count = interstitialShowCount,
+                       .event = "CanShowImageInterstitial",
+                       .preload = Kind::Interstitial},
+                      [](IAdAdapter& a) { return a.canShowImageInterstitialAd(); });
 }
 
 }  // namespace VexoGames::ad

@@ -162,6 +162,18 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   void ClearShowingFlag(Kind kind);
   // Updates a pair of run fields with an answer and returns the run length.
   static int CountRun(bool answer, bool& last, int& count);
+  // One readiness question to the adapter, its answer counted in runs of equal answers (last, count). With
+  // an event, the answer is tracked under key, and a no preloads preload when the configuration asks for
+  // it: a rewarded video before the event, interstitials after it.
+  struct Readiness {
+    const char* question;
+    bool& last;
+    int& count;
+    const char* event = nullptr;
+    const char* key = "canShow";
+    Kind preload = Kind::Reward;
+  };
+  bool AskReadiness(const Readiness& readiness, const std::function<bool(IAdAdapter&)>& ask);
   // The least minutes between two splashes, from the configuration loader.
   static int CurrentReenterAdTime();
 
