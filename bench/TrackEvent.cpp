@@ -82,8 +82,9 @@ double TrackEvents(int n) {
     manager.trackEvent("Level_Finish", &parameters, nullptr);
   }
   const double seconds = bench::SecondsSince(start);
-  queue.TakeBatch();
-  queue.Accepted();
+  // Batches are bounded, so the whole queue leaves in several.
+  while (queue.TakeBatch() && queue.Accepted()) {
+  }
   VexoDataTracker::curSize = 0;
   return seconds;
 }

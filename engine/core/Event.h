@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,10 +36,21 @@ class Event {
   std::size_t Count() const { return handlers_.size(); }
 
   void Invoke(Args... args) const {
-    // The snapshot keeps each handler alive while it runs, even one that removes itself.
-    const auto snapshot = handlers_;
-    for (const auto& entry : snapshot)
-      if (!entry->removed) entry->handler(args...);
+    // The snapshot keeps each handler alive while it runs, even one that removes itself. Most events have a
+    // handler or two (the log's is raised for every line), and those fit on the stack.
+    constexpr std::size_t kOnStack = 4;
+    const auto run = [&](const auto& snapshot, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (!snapshot[i]->removed) snapshot[i]->handler(args...);
+    };
+    if (handlers_.size() <= kOnStack) {
+      std::array<std::shared_ptr<Entry>, kOnStack> snapshot;
+      std::copy(handlers_.begin(), handlers_.end(), snapshot.begin());
+      run(snapshot, handlers_.size());
+    } else {
+      const auto snapshot = handlers_;
+      run(snapshot, snapshot.size());
+    }
   }
 
  private:
