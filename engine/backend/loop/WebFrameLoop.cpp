@@ -2,6 +2,7 @@
 
 #include "engine/backend/loop/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/input/Haptics.h"
 
 namespace engine::backend {
 namespace {
@@ -31,6 +32,14 @@ void tick() {
 }  // namespace
 
 void RunFrameLoop(std::function<bool()> frame, FramePace pace) {
+  // A phone's browser can buzz; the game's vibration switch decides when.
+  Haptics::SetVibrator([](int milliseconds) {
+    EM_ASM(
+        {
+          if (navigator.vibrate) navigator.vibrate($0);
+        },
+        milliseconds);
+  });
   current() = std::move(frame);
   emscripten_set_main_loop(&tick, 0, false);
   if (pace == FramePace::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
