@@ -32,11 +32,12 @@ void tick() {
 }  // namespace
 
 void RunFrameLoop(std::function<bool()> frame, FramePace pace) {
-  // A phone's browser can buzz; the game's vibration switch decides when.
+  // A phone's browser can buzz; the game's vibration switch decides when. Node (the benchmark's runner) has
+  // no navigator.
   Haptics::SetVibrator([](int milliseconds) {
     EM_ASM(
         {
-          if (navigator.vibrate) navigator.vibrate($0);
+          if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate($0);
         },
         milliseconds);
   });
