@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/scene/GamePalette.h"
 
 // The look of the game's interface, in canvas units of a 720 × 1280 portrait phone (landscape screens match
 // the height instead): white rounded tiles and panels with a soft shadow over the sky, dark ink, white bold
@@ -17,11 +18,13 @@
 namespace GameStyle {
 
 inline constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
-inline const engine::Color kInk = engine::ColorFromHex(0x2E3650);
+// The panels' colours come from the game's palette; references, so that no copy depends on the order in
+// which the two headers' constants are made.
+inline const engine::Color& kInk = GamePalette::kTitle;
 inline const engine::Color kSoftInk = engine::ColorFromHex(0x5A6278);
-inline const engine::Color kPanel = engine::ColorFromHex(0xFFFCF6);
+inline const engine::Color& kPanel = GamePalette::kPanel;
 inline const engine::Color kTile{1.0f, 1.0f, 1.0f, 0.94f};
-inline const engine::Color kPrimary = engine::ColorFromHex(0xFF8A3D);
+inline const engine::Color& kPrimary = GamePalette::kPrimary;
 inline const engine::Color kAccent = engine::ColorFromHex(0x3FB86B);
 inline const engine::Color kBlue = engine::ColorFromHex(0x3D8BFD);
 inline const engine::Color kBadge = engine::ColorFromHex(0xF2545B);
