@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -12,32 +11,17 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Ball.h"
 #include "game/board/GameController.h"
-#include "game/scene/MainScene.h"
 #include "game/screens/GameWindow.h"
-#include "tests/gui/GuiFixture.h"
+#include "tests/gui/PortraitSceneFixture.h"
 
 namespace {
 
 using gui_testing::Pixels;
 
-// The Main scene drawn by the real renderer on a 720 × 1280 phone screen: the balls as they appear.
-class BallPixels : public gui_testing::GuiFixture {
+// The balls as they appear.
+class BallPixels : public gui_testing::PortraitSceneFixture {
  protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    if (IsSkipped()) return;
-    engine::Screen::SetSize(720, 1280);
-  }
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    GuiFixture::TearDown();
-  }
-  void Start() {
-    MainScene::Build();
-    for (int i = 0; i < 300 && !(game().canMove && game().current); ++i) StepFrames(1);
-    ASSERT_TRUE(game().canMove && game().current);
-  }
-  GameController& game() { return *GameController::Instance(); }
+  void Start() { PortraitSceneFixture::Start(1.0 / 60.0); }
   static glm::vec3 Screen(glm::vec3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
   void Press(glm::vec2 at) {
     engine::Input::QueuePointerDown(at);

@@ -16,34 +16,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GameController.h"
-#include "game/scene/MainScene.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/UIManager.h"
-#include "tests/gui/GuiFixture.h"
+#include "tests/gui/PortraitSceneFixture.h"
 
 namespace {
 
 using gui_testing::Pixels;
 
-// The Main scene drawn by the real renderer on a 720 × 1280 phone screen, a fresh store per test.
-class HudPixels : public gui_testing::GuiFixture {
+// The interface over the board: its numbers, their boxes and what a press on it reaches.
+class HudPixels : public gui_testing::PortraitSceneFixture {
  protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    if (IsSkipped()) return;
-    engine::Screen::SetSize(720, 1280);
-  }
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    GuiFixture::TearDown();
-  }
-  // Builds the scene and plays until the pole has risen and the first ball is ready in hand.
-  void Start() {
-    MainScene::Build();
-    for (int i = 0; i < 150 && !(game().canMove && game().current); ++i) StepFrames(1, 1.0 / 30.0);
-    ASSERT_TRUE(game().canMove && game().current);
-  }
-  GameController& game() { return *GameController::Instance(); }
+  void Start() { PortraitSceneFixture::Start(1.0 / 30.0); }
   GameWindow& hud() { return *GameWindow::Instance(); }
   static glm::vec4 Box(const engine::Component& c) {
     engine::Canvas::ForceUpdateCanvases();
