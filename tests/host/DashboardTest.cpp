@@ -1,11 +1,7 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -16,11 +12,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRunRecords.h"
 #include "tools/devserver/Dashboard.h"
 #include "tools/devserver/DevServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -152,23 +148,12 @@ std::string DumpDom(const std::string& chromium, const std::string& url, const s
                                    "--dump-dom",
                                    url};
   if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");  // its sandbox refuses to run as root
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(out);
-  std::ostringstream dom;
-  dom << in.rdbuf();
-  return dom.str();
+  // --virtual-time-budget makes it quit on its own after five seconds of page time.
+  testing_support::ChildProcess browser(args, out, "/dev/null");
+  if (!browser.started()) return {};
+  browser.Wait(120);
+  if (browser.timedOut()) ADD_FAILURE() << "chromium did not quit within 120 s";
+  return testing_support::ReadFile(out);
 }
 
 int CountMatches(const std::string& text, const std::regex& pattern) {

@@ -1,30 +1,23 @@
 // The game binary in host mode against the development server on 127.0.0.1: 300 seconds of game time played
 // by the bot, headless, as a developer would run it.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRunRecords.h"
 #include "tools/devserver/DevServer.h"
 
-extern char** environ;
-
 namespace {
 
 using ordered = nlohmann::ordered_json;
+using testing_support::ChildProcess;
 using testing_support::EventKey;
 using testing_support::Lines;
 using testing_support::QueuedInLog;
@@ -82,33 +75,14 @@ class HostEndToEnd : public ::testing::Test {
                                      std::to_string(kTestErrorEvery)};
     const auto out = output.path() / ("out" + std::to_string(runs_));
     const auto err = output.path() / ("err" + std::to_string(runs_));
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ChildProcess game(args, out, err);
     GameRun run;
-    if (spawned != 0) {
+    if (!game.started()) {
       ADD_FAILURE() << "cannot start " << BALLMERGE_BINARY;
       return run;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRealSecondsLimit);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the run did not end within " << kRealSecondsLimit << " s";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = game.Wait(kRealSecondsLimit);
+    if (game.timedOut()) ADD_FAILURE() << "the run did not end within " << kRealSecondsLimit << " s";
     run.log = ReadFile(err);
     const auto lines = Lines(ReadFile(out));
     if (!lines.empty()) run.summary = ordered::parse(lines.back(), nullptr, false);

@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/soak/SoakSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRunRecords.h"
 #include "tools/devserver/DevServer.h"
 
 namespace {
@@ -28,15 +29,15 @@ Ran RunToEnd(const std::vector<std::string>& args, const fs::path& dir, double s
   static int runs = 0;
   const auto out = dir / ("out" + std::to_string(++runs)), err = dir / ("err" + std::to_string(runs));
   Ran ran;
-  const pid_t pid = soak::Spawn(args, out, err);
-  if (pid > 0) ran.code = soak::WaitOrKill(pid, seconds);
-  ran.out = soak::ReadFile(out);
-  ran.err = soak::ReadFile(err);
+  testing_support::ChildProcess program(args, out, err);
+  ran.code = program.Wait(seconds);
+  ran.out = program.Output();
+  ran.err = program.Errors();
   return ran;
 }
 
 ordered_json LastJsonLine(const std::string& text) {
-  const auto lines = soak::Lines(text);
+  const auto lines = testing_support::Lines(text);
   return lines.empty() ? ordered_json() : ordered_json::parse(lines.back(), nullptr, false);
 }
 

@@ -1,7 +1,5 @@
 // Long runs for scripts/soak, left out of the suite: the host-mode game against the development server under
 // each fault, and hours of game time for the memory it keeps.
-#include <signal.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -44,18 +42,12 @@ Sampled RunSampled(std::vector<std::string> args, const fs::path& out, const fs:
                    double limitSeconds, double sampleEvery, const std::function<void(double)>& watch = {}) {
   args.insert(args.end(), {"--log-test-error-every", std::to_string(markEvery)});
   Sampled s;
-  const pid_t pid = Spawn(args, out, err);
-  if (pid < 0) return s;
+  ChildProcess game(args, out, err);
+  if (!game.started()) return s;
   const double deadline = WallSeconds() + limitSeconds;
-  std::optional<int> code;
   double gameTime = 0.0;
-  while (!(code = Ended(pid))) {
-    if (WallSeconds() > deadline) {
-      kill(pid, SIGKILL);
-      s.exitCode = WaitOrKill(pid, 10);
-      return s;
-    }
-    const long kb = VmRssKb(pid);
+  while (game.Running() && WallSeconds() <= deadline) {
+    const long kb = VmRssKb(game.pid());
     gameTime = GameTimeIn(err, gameTime);
     if (kb > 0) {
       s.peakKb = std::max(s.peakKb, kb);
@@ -64,7 +56,7 @@ Sampled RunSampled(std::vector<std::string> args, const fs::path& out, const fs:
     if (watch) watch(gameTime);
     std::this_thread::sleep_for(std::chrono::duration<double>(sampleEvery));
   }
-  s.exitCode = *code;
+  s.exitCode = game.Wait(0);  // its exit code, or -1 once killed at the limit
   return s;
 }
 
@@ -126,9 +118,9 @@ TEST(FaultSoak, DISABLED_UnderEachFaultEveryQueuedEventArrives) {
 
     // A clean run sends what the faulty one left queued.
     ASSERT_TRUE(server.Start({"--interval", "5"}));
-    const pid_t flush = Spawn(GameArgs(BALLMERGE_BINARY, server.url(), data, 120, 99, "warning"),
-                              work.path() / "flush.out", work.path() / "flush.log");
-    ASSERT_EQ(WaitOrKill(flush, 300), 0);
+    ChildProcess flush(GameArgs(BALLMERGE_BINARY, server.url(), data, 120, 99, "warning"),
+                       work.path() / "flush.out", work.path() / "flush.log");
+    ASSERT_EQ(flush.Wait(300), 0);
 
     Row row{fault.name};
     const auto queued = QueuedInLog(ReadFile(err));

@@ -1,14 +1,8 @@
 // The host-mode game killed with SIGKILL at random moments and started again on the same data directory,
 // then run clean to its end. BALLMERGE_SOAK_KILLS sets the number of kills (3 here, scripts/soak --kills N)
 // and BALLMERGE_SOAK_SEED the draw of the moments.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <random>
 
@@ -31,11 +25,9 @@ struct Reached {
   std::optional<Progress> progress;
 };
 
-// The child: the same run as the binary's --headless, writing its progress whenever a frame changed it.
-[[noreturn]] void PlayUntilKilled(const std::vector<std::string>& args, const fs::path& err, int out) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::dup2(fd, 2) < 0) _exit(3);
+// The child: the same run as the binary's --headless, writing its progress to its standard output whenever a
+// frame changed it.
+[[noreturn]] void PlayUntilKilled(const std::vector<std::string>& args) {
   const auto parsed = app::ParseCommandLine({args.begin() + 1, args.end()});
   if (!parsed.options) _exit(4);
   engine::Debug::SetLevel(parsed.options->logLevel);
@@ -54,40 +46,25 @@ struct Reached {
     const std::string line = std::to_string(g.merges) + " " + p.Text() + "\n";
     if (line == last) continue;
     last = line;
-    if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
+    if (::write(1, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
   }
 }
 
-// Reads the child's lines until `seconds` have passed, kills it, and reads what it wrote before it died.
-Reached KillAfter(pid_t child, int in, double seconds, bool* signalled) {
+// Kills the child once `seconds` have passed, and reads the last whole line it wrote before it died.
+Reached KillAfter(ChildProcess& child, double seconds, bool* signalled) {
+  testing_support::PollFor(seconds, [&] { return !child.Running(); });
+  *signalled = child.Kill();
   Reached reached;
-  std::string pending;
-  const auto take = [&](bool block) {
-    char buffer[65536];
-    pollfd p{in, POLLIN, 0};
-    if (!block && ::poll(&p, 1, 5) <= 0) return true;
-    const ssize_t n = ::read(in, buffer, sizeof(buffer));
-    if (n <= 0) return false;
-    pending.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-      const std::string line = pending.substr(0, end);
-      const auto space = line.find(' ');
-      if (auto p = Progress::Parse(line.substr(space + 1))) {
-        reached.merges = std::atoi(line.c_str());
-        reached.progress = *p;
-      }
+  std::string written = child.Output();
+  written.erase(written.rfind('\n') + 1);  // a line the kill cut short
+  for (const auto& line : Lines(written)) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    if (auto p = Progress::Parse(line.substr(space + 1))) {
+      reached.merges = std::atoi(line.c_str());
+      reached.progress = *p;
     }
-    return true;
-  };
-  const double deadline = WallSeconds() + seconds;
-  while (WallSeconds() < deadline)
-    if (!take(false)) break;
-  ::kill(child, SIGKILL);
-  while (take(true)) {
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  *signalled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   return reached;
 }
 
@@ -130,21 +107,13 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
     const Progress before = StoredProgress(data);
     const fs::path err = work.path() / ("run" + std::to_string(k) + ".log");
     const auto args = GameArgs("ballmerge", server.url(), data, 1e9, seed + k, "info");
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      PlayUntilKilled(args, err, fds[1]);
-    }
-    ::close(fds[1]);
+    ChildProcess child([&] { PlayUntilKilled(args); }, work.path() / ("run" + std::to_string(k) + ".out"),
+                       err);
+    ASSERT_TRUE(child.started());
     // Anywhere from the start-up (configuration, consent, first login) to well into the play.
     const double wait = std::uniform_real_distribution<double>(0.2, 2.5)(random);
     bool signalled = false;
-    const Reached reached = KillAfter(child, fds[0], wait, &signalled);
-    ::close(fds[0]);
+    const Reached reached = KillAfter(child, wait, &signalled);
     ASSERT_TRUE(signalled) << "the run ended before its kill: " << ReadFile(err).substr(0, 2000);
 
     const Progress stored = StoredProgress(data);
@@ -166,10 +135,10 @@ TEST(KillSoak, TheHostGameKilledAtRandomMomentsKeepsItsProgressItsRecordFilesAnd
 
   // The clean run to its end, by the binary itself.
   const fs::path err = work.path() / "final.log";
-  const pid_t game = Spawn(GameArgs(BALLMERGE_BINARY, server.url(), data, finalSeconds, seed, "info"),
-                           work.path() / "final.out", err);
-  ASSERT_GT(game, 0);
-  const int exitCode = WaitOrKill(game, 180);
+  ChildProcess game(GameArgs(BALLMERGE_BINARY, server.url(), data, finalSeconds, seed, "info"),
+                    work.path() / "final.out", err);
+  ASSERT_TRUE(game.started());
+  const int exitCode = game.Wait(180);
   logs.push_back(ReadFile(err));
   ASSERT_EQ(exitCode, 0) << logs.back().substr(logs.back().size() > 4000 ? logs.back().size() - 4000 : 0);
   const auto summary = ordered::parse(Lines(ReadFile(work.path() / "final.out")).back(), nullptr, false);

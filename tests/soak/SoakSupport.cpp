@@ -1,22 +1,15 @@
 #include "tests/soak/SoakSupport.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/config/records/JsonTextUtil.h"
-
-extern char** environ;
 
 namespace soak {
 
@@ -32,39 +25,6 @@ double EnvNumber(const char* name, double fallback) {
   return *end == '\0' ? v : fallback;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  // A test stopped by its time-out must not leave a server or a game behind.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) _exit(127);
-  ::execve(argv[0], argv.data(), environ);
-  _exit(127);
-}
-
-std::optional<int> Ended(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) return std::nullopt;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int WaitOrKill(pid_t pid, double seconds) {
-  const double deadline = WallSeconds() + seconds;
-  while (WallSeconds() < deadline) {
-    if (const auto code = Ended(pid)) return *code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 long VmRssKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);)
@@ -78,32 +38,26 @@ bool ServerProcess::Start(const std::vector<std::string>& extra, int port) {
                                    log_.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto out = dir_ / ("server-out" + std::to_string(++starts_));
-  pid_ = Spawn(args, out, dir_ / ("server-err" + std::to_string(starts_)));
-  if (pid_ < 0) return false;
+  process_ = std::make_unique<ChildProcess>(args, out, dir_ / ("server-err" + std::to_string(starts_)));
+  if (!process_->started()) return false;
   // It names its address on its first line once it listens.
   static const std::string kMark = "serving on http://127.0.0.1:";
-  const double deadline = WallSeconds() + 20;
-  while (WallSeconds() < deadline) {
+  bool listening = false;
+  testing_support::PollFor(20, [&] {
     const std::string text = ReadFile(out);
-    if (const auto at = text.find(kMark);
-        at != std::string::npos && text.find('\n', at) != std::string::npos) {
-      port_ = std::atoi(text.c_str() + at + kMark.size());
-      return port_ > 0;
-    }
-    if (Ended(pid_)) {
-      pid_ = -1;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    const auto at = text.find(kMark);
+    listening = at != std::string::npos && text.find('\n', at) != std::string::npos;
+    if (listening) port_ = std::atoi(text.c_str() + at + kMark.size());
+    return listening || !process_->Running();
+  });
+  return listening && port_ > 0;
 }
 
 void ServerProcess::Stop() {
-  if (pid_ < 0) return;
-  kill(pid_, SIGTERM);
-  if (WaitOrKill(pid_, 20) != 0) kill(pid_, SIGKILL);
-  pid_ = -1;
+  if (!process_) return;
+  process_->Signal(SIGTERM);
+  process_->Wait(20);
+  process_.reset();
 }
 
 std::vector<ordered> ServerProcess::StopAndReadRecords() {

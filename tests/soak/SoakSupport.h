@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GameRunRecords.h"
 
 namespace soak {
@@ -20,6 +22,7 @@ namespace soak {
 using ordered = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
+using testing_support::ChildProcess;
 using testing_support::EventKey;
 using testing_support::Lines;
 using testing_support::QueuedInLog;
@@ -28,12 +31,6 @@ double WallSeconds();  // a steady clock
 // An environment number, or the fallback when unset or not a number.
 double EnvNumber(const char* name, double fallback);
 
-// Starts a program with its standard output and error written to files; -1 when it cannot start.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err);
-// The exit code once it has ended (-1 for a signal), or absent while it runs.
-std::optional<int> Ended(pid_t pid);
-// Waits at most `seconds`, then kills it; the exit code, -1 for a signal or the kill.
-int WaitOrKill(pid_t pid, double seconds);
 // Resident memory of a running process in kB (VmRSS), 0 when it is gone.
 long VmRssKb(pid_t pid);
 
@@ -54,7 +51,7 @@ class ServerProcess {
 
  private:
   fs::path dir_, log_;
-  pid_t pid_ = -1;
+  std::unique_ptr<testing_support::ChildProcess> process_;
   int port_ = 0;
   int starts_ = 0;
 };

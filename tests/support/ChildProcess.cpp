@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,6 +25,13 @@ std::string readAll(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 bool PollFor(double seconds, const std::function<bool()>& done) {
@@ -34,18 +44,56 @@ bool PollFor(double seconds, const std::function<bool()>& done) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, std::filesystem::path out,
+                           std::filesystem::path err, const std::vector<std::string>& environment)
+    : out_(std::move(out)), err_(std::move(err)) {
+  // Everything the child needs is built before the fork: after it, only async-signal-safe calls.
+  std::vector<std::string> argTexts = args;
+  std::vector<std::string> envTexts;
+  for (char** e = environ; *e; ++e) envTexts.emplace_back(*e);
+  envTexts.insert(envTexts.end(), environment.begin(), environment.end());
+  const std::vector<char*> argv = Pointers(argTexts), envp = Pointers(envTexts);
+  Fork([&](int) { ::execve(argv[0], argv.data(), envp.data()); });
+}
+
+ChildProcess::ChildProcess(const std::function<void()>& body, std::filesystem::path out,
                            std::filesystem::path err)
     : out_(std::move(out)), err_(std::move(err)) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  Fork([&](int failed) {
+    ::close(failed);
+    body();
+    ::_exit(0);
+  });
+}
+
+void ChildProcess::Fork(const std::function<void(int failed)>& inChild) {
+  const pid_t parent = ::getpid();
+  const int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The child writes to `failed` only when it could not start; a successful exec closes it unwritten.
+  int failed[2] = {-1, -1};
+  std::fflush(nullptr);  // nothing buffered before the fork is written twice
+  if (o >= 0 && e >= 0 && ::pipe2(failed, O_CLOEXEC) == 0) pid_ = ::fork();
+  if (pid_ == 0) {
+    // Ends with the test process, even when a time-out kills that with no chance to clean up.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == parent && ::dup2(o, 1) >= 0 && ::dup2(e, 2) >= 0) inChild(failed[1]);
+    const int error = errno;
+    (void)!::write(failed[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  for (const int fd : {o, e, failed[1]})
+    if (fd >= 0) ::close(fd);
+  if (pid_ > 0) {
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(failed[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (n > 0) {
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  if (failed[0] >= 0) ::close(failed[0]);
 }
 
 ChildProcess::~ChildProcess() {
@@ -79,9 +127,19 @@ int ChildProcess::Wait(double seconds) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     status = -1;
+    timedOut_ = true;
   }
   pid_ = -1;
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ChildProcess::Kill() {
+  if (pid_ <= 0) return false;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 std::string ChildProcess::Output() const {

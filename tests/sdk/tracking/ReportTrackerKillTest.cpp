@@ -1,13 +1,8 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,14 +12,14 @@
 #include "engine/core/Application.h"
 #include "sdk/tracking/VexoDataTracker.h"
 #include "tests/sdk/tracking/TrackingFixture.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 // A kill (SIGKILL of a child process) between queueing and sending, or while a batch is on its way, loses
 // nothing: the next run on the same data directory sends every event.
 
 namespace {
 
+using testing_support::ChildProcess;
 using tracking_test::TrackingFixture;
 
 constexpr int kEvents = 20;
@@ -52,34 +47,14 @@ class ReportTrackerKill : public TrackingFixture {
   }
 
   // This test binary again, running only the child's side below, with its output discarded.
-  pid_t SpawnChild(const std::string& mode) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("BALLMERGE_KILL_DIR=" + dataDir().string());
-    env.push_back("BALLMERGE_KILL_URL=" + server.url());
-    env.push_back("BALLMERGE_KILL_MODE=" + mode);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ReportTrackerKillChild.DISABLED_QueuesThenWaitsToBeKilled";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  }
-
-  static void Kill(pid_t pid) {
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::unique_ptr<ChildProcess> SpawnChild(const std::string& mode) {
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/proc/self/exe",
+                                 "--gtest_filter=ReportTrackerKillChild.DISABLED_QueuesThenWaitsToBeKilled",
+                                 "--gtest_also_run_disabled_tests"},
+        "/dev/null", "/dev/null",
+        std::vector<std::string>{"BALLMERGE_KILL_DIR=" + dataDir().string(),
+                                 "BALLMERGE_KILL_URL=" + server.url(), "BALLMERGE_KILL_MODE=" + mode});
   }
 
   // The next run: a fresh tracker on the same data directory logs in and flushes twice.
@@ -134,18 +109,18 @@ TEST_F(ReportTrackerKillChild, DISABLED_QueuesThenWaitsToBeKilled) {
 }
 
 TEST_F(ReportTrackerKill, AKillBetweenQueueingAndSendingLosesNothing) {
-  const pid_t child = SpawnChild("queue");
-  ASSERT_GT(child, 0);
+  const auto child = SpawnChild("queue");
+  ASSERT_TRUE(child->started());
   ASSERT_TRUE(WaitForFile(dataDir() / "child-ready", 30));
-  Kill(child);
+  EXPECT_TRUE(child->Kill()) << "the child ended before its kill";
   EXPECT_TRUE(Requests("batch").empty());
   RestartAndFlush();
   ExpectEveryEventDelivered();
 }
 
 TEST_F(ReportTrackerKill, AKillWhileABatchIsOnItsWayLosesNothing) {
-  const pid_t child = SpawnChild("send");
-  ASSERT_GT(child, 0);
+  const auto child = SpawnChild("send");
+  ASSERT_TRUE(child->started());
   ASSERT_TRUE(WaitForFile(dataDir() / "child-logged-in", 30));
   devserver::Faults stallThenDrop;
   stallThenDrop.stallSeconds = 30;
@@ -157,7 +132,7 @@ TEST_F(ReportTrackerKill, AKillWhileABatchIsOnItsWayLosesNothing) {
   while (server.ActiveRequests() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(server.ActiveRequests(), 1);  // the batch is at the server, unanswered
-  Kill(child);
+  EXPECT_TRUE(child->Kill()) << "the child ended before its kill";
   server.SetFaults({});
   server.ReleaseStalls();
   RestartAndFlush();
