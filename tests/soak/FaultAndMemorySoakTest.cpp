@@ -1,6 +1,7 @@
 // Long runs for scripts/soak, left out of the suite: the host-mode game against the development server under
 // each fault, and hours of game time for the memory it keeps.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -179,12 +180,33 @@ TEST(MemorySoak, DISABLED_HoursOfHostPlayKeepTheResidentMemoryFlat) {
   const fs::path data = work.path() / "data";
   fs::create_directories(data);
   ServerProcess server(work.path(), work.path() / "requests.jsonl");
-  ASSERT_TRUE(server.Start({"--interval", "30"}));
+  // With faults: every kind of bad answer at once, and the server down for the last 10 minutes of each
+  // game hour, so the queues, back-offs and retries run for hours too.
+  const bool faults = EnvNumber("BALLMERGE_SOAK_MEMORY_FAULTS", 0) != 0;
+  std::vector<std::string> serverArgs = {"--interval", "30"};
+  if (faults)
+    serverArgs.insert(serverArgs.end(), {"--fail-rate", "0.2", "--drop-rate", "0.1", "--garbage-rate", "0.1",
+                                         "--stall", "8", "--stall-rate", "0.05", "--seed", "1"});
+  ASSERT_TRUE(server.Start(serverArgs));
+  const int port = server.port();
+  int outages = 0;
+  bool down = false;
+  const auto watch = [&](double gameTime) {
+    if (!faults) return;
+    const bool outage = std::fmod(gameTime, 3600.0) >= 3000.0;
+    if (outage && !down) {
+      server.Stop();
+      down = true;
+      ++outages;
+    } else if (!outage && down) {
+      down = !server.Start(serverArgs, port);
+    }
+  };
   const double started = WallSeconds();
   const fs::path err = work.path() / "game.log";
   const Sampled run = RunSampled(GameArgs(BALLMERGE_BINARY, server.url(), data, seconds, 1, "warning"),
                                  work.path() / "game.out", err, std::max(1.0, seconds / 240), 3 * 3600,
-                                 EnvNumber("BALLMERGE_SOAK_SAMPLE_SECONDS", 0.5));
+                                 EnvNumber("BALLMERGE_SOAK_SAMPLE_SECONDS", 0.5), watch);
   const double wall = WallSeconds() - started;
   const auto records = server.StopAndReadRecords();
   ASSERT_EQ(run.exitCode, 0) << ReadFile(err).substr(0, 3000);
@@ -199,20 +221,30 @@ TEST(MemorySoak, DISABLED_HoursOfHostPlayKeepTheResidentMemoryFlat) {
   }
   const long atEnd = run.samples.back().second;
   const auto summary = ordered::parse(Lines(ReadFile(work.path() / "game.out")).back(), nullptr, false);
-  std::printf("\nmemory soak: %.0f s of game time in %.0f s wall, %zu samples of VmRSS\n", seconds, wall,
-              run.samples.size());
+  std::printf("\nmemory soak: %.0f s of game time in %.0f s wall, %zu samples of VmRSS%s\n", seconds, wall,
+              run.samples.size(), faults ? ", server faults on" : "");
+  if (faults) std::printf("  server outages                   %d of 10 game minutes\n", outages);
   std::printf("  peak RSS                         %.1f MB\n", run.peakKb / 1024.0);
   std::printf("  RSS at half time                 %.1f MB\n", atHalf / 1024.0);
   std::printf("  RSS at the end                   %.1f MB\n", atEnd / 1024.0);
+  const double halfHours = seconds / 2 / 3600;
+  const double perHour = (atEnd - atHalf) / halfHours;
   std::printf("  growth over the second half      %ld kB (peak of the half minus its start: %ld kB)\n",
               atEnd - atHalf, secondHalfPeak - atHalf);
+  std::printf("  growth per game hour             %.0f kB\n", perHour);
+  // The last sample of each game hour: a slow leak shows as a steady step.
+  for (std::size_t i = 0; i < run.samples.size(); ++i) {
+    const auto hour = [](double t) { return static_cast<int>(t / 3600); };
+    if (i + 1 == run.samples.size() || hour(run.samples[i + 1].first) > hour(run.samples[i].first))
+      std::printf("  RSS at %6.0f s                  %ld kB\n", run.samples[i].first, run.samples[i].second);
+  }
   std::printf("  requests: logins %zu, batches %zu, error reports %zu\n", CountKind(records, "login"),
               CountKind(records, "batch"), CountKind(records, "error"));
   std::printf("  run: %s\n", summary.dump().c_str());
   for (const auto& [gameTime, kb] : run.samples)
     if (std::getenv("BALLMERGE_SOAK_SAMPLES")) std::printf("  sample %.0f s %ld kB\n", gameTime, kb);
   std::fflush(stdout);
-  EXPECT_LT(atEnd - atHalf, 2 * 1024) << "kB of growth over the second half";
+  EXPECT_LT(perHour, 256) << "kB of growth per game hour over the second half";
 }
 
 }  // namespace
