@@ -21,6 +21,7 @@ struct LogState {
   std::mutex pendingMutex;
   std::deque<Line> pending;
   Event<const std::string&, const std::string&, LogType> event;
+  Event<const std::string&, const std::string&, LogType> errorEvent;
   std::mutex writeMutex;
 };
 
@@ -48,11 +49,17 @@ void writeTerminal(const std::string& message, LogType type) {
   std::fprintf(stderr, "%s%s\n", prefix[static_cast<int>(type)], message.c_str());
 }
 
+void deliver(const std::string& message, LogType type) {
+  auto& s = state();
+  s.event.Invoke(message, std::string(), type);
+  if (levelOf(type) == LogLevel::Error) s.errorEvent.Invoke(message, std::string(), type);
+}
+
 void emit(std::string message, LogType type) {
   auto& s = state();
   writeTerminal(message, type);
   if (std::this_thread::get_id() == s.mainThread.load()) {
-    s.event.Invoke(message, std::string(), type);
+    deliver(message, type);
   } else {
     std::lock_guard lock(s.pendingMutex);
     s.pending.push_back({std::move(message), type});
@@ -99,6 +106,16 @@ void Debug::SetTerminalOutput(bool on) {
 Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
   return state().event;
 }
+Event<const std::string&, const std::string&, LogType>& Debug::errorLogReceived() {
+  return state().errorEvent;
+}
+
+bool Debug::TakesInfo() {
+  auto& s = state();
+  if (s.terminal && s.level.load() == LogLevel::Info) return true;
+  // Off the main thread a line waits for the listeners of its delivery, which may not be there yet.
+  return !IsMainThread() || !s.event.Empty();
+}
 
 void Debug::DeliverPending() {
   auto& s = state();
@@ -107,7 +124,7 @@ void Debug::DeliverPending() {
     std::lock_guard lock(s.pendingMutex);
     lines.swap(s.pending);
   }
-  for (auto& line : lines) s.event.Invoke(line.message, std::string(), line.type);
+  for (auto& line : lines) deliver(line.message, line.type);
 }
 
 void Debug::MarkMainThread() {

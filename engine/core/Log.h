@@ -35,6 +35,11 @@ class Debug {
 
   // Raised on the main thread with (message, stack trace, type).
   static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
+  // The same for error and exception lines only: a listener here does not make information lines wanted.
+  static Event<const std::string&, const std::string&, LogType>& errorLogReceived();
+  // Whether an information line reaches anyone: the terminal at its level, or a listener of every line.
+  // Lines that are costly to build (a JSON text only for the log) are built only then.
+  static bool TakesInfo();
 
   // Lines logged on other threads wait here until the main thread delivers them (once per frame).
   static void DeliverPending();

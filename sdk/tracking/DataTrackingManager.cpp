@@ -121,11 +121,16 @@ void DataTrackingManager::RegisterTracker(DataTracker& dataTracker) {
 void DataTrackingManager::trackEvent(const std::string& eventName, Utils::StringMap* parameters,
                                      Utils::StringMap* atadInfoParameters) {
   try {
+    // TalkingData's copy is taken before the trackers add their entries; it costs nothing where the call
+    // would reach neither a native SDK nor the log.
+    const bool talkingDataHeard = TalkingDataSdk::Heard();
     Utils::StringMap talkingData;
-    if (parameters)
+    if (parameters && talkingDataHeard)
       for (const auto& [key, value] : *parameters) talkingData[key] = value.value_or("");
-    const std::string jsonParams = parameters ? Utils::GameUtils::DictionaryToJson(*parameters) : "";
-    engine::Debug::Log("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + jsonParams);
+    if (engine::Debug::TakesInfo()) {
+      const std::string jsonParams = parameters ? Utils::GameUtils::DictionaryToJson(*parameters) : "";
+      engine::Debug::Log("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + jsonParams);
+    }
     const std::string label = UserLabel();
     for (const auto& [type, tracker] : _dataTrackers) {
       try {
@@ -134,10 +139,12 @@ void DataTrackingManager::trackEvent(const std::string& eventName, Utils::String
         engine::Debug::LogException(e);
       }
     }
-    if (parameters)
-      TalkingDataSdk::OnEvent(eventName, label, talkingData);
-    else
-      TalkingDataSdk::OnEvent(eventName);
+    if (talkingDataHeard) {
+      if (parameters)
+        TalkingDataSdk::OnEvent(eventName, label, talkingData);
+      else
+        TalkingDataSdk::OnEvent(eventName);
+    }
     if (!_appFlyersKey.empty()) AppsFlyerSdk::TrackRichEvent(eventName, parameters);
   } catch (const std::exception& e) {
     engine::Debug::LogException(e);

@@ -143,7 +143,7 @@ void EventBatchQueue::Append(const std::string& recordJson) {
   }
   ++events_;
   bytes_ += incoming;
-  engine::Debug::Log("===========Save data success. textPath:" + queuePath_);
+  if (engine::Debug::TakesInfo()) engine::Debug::Log("===========Save data success. textPath:" + queuePath_);
 }
 
 void EventBatchQueue::Trim(std::uintmax_t incomingBytes) {

@@ -30,13 +30,24 @@ MissingClasses& missingClasses() {
   return m;
 }
 
+// The missing classes of the current bridge; a new bridge starts with none.
+MissingClasses& missingOfCurrentBridge() {
+  auto& bridge = engine::NativeBridge::Current();
+  auto& missing = missingClasses();
+  if (missing.bridge != &bridge) missing = {&bridge, {}};
+  return missing;
+}
+
 }  // namespace
+
+bool VendorCallHeard(std::string_view className) {
+  return missingOfCurrentBridge().names.count(className) == 0 || engine::Debug::TakesInfo();
+}
 
 void CallVendor(std::string_view vendor, std::string_view className, std::string_view method,
                 std::vector<VendorArg> args) {
   auto& bridge = engine::NativeBridge::Current();
-  auto& missing = missingClasses();
-  if (missing.bridge != &bridge) missing = {&bridge, {}};
+  auto& missing = missingOfCurrentBridge();
   bool absent = missing.names.count(className) > 0;
   if (!absent) {
     engine::NativeArgs values;
@@ -52,7 +63,7 @@ void CallVendor(std::string_view vendor, std::string_view className, std::string
       absent = true;
     }
   }
-  if (!absent) return;
+  if (!absent || !engine::Debug::TakesInfo()) return;
   std::string shown;
   for (const auto& a : args) {
     if (!shown.empty()) shown += ", ";
@@ -75,6 +86,7 @@ void TalkingDataSdk::OnEvent(const std::string& eventName) {
 }
 void TalkingDataSdk::OnEvent(const std::string& eventName, const std::string& label,
                              const Utils::StringMap& parameters) {
+  if (!Heard()) return;
   CallVendor("TalkingData", kClass, "onEvent", {{eventName}, {label}, {MapToJson(parameters)}});
 }
 void TalkingDataSdk::OnEnd() {
@@ -91,6 +103,7 @@ void AppsFlyerSdk::Init(const std::string& key, const std::string& callbackRecei
   CallVendor("AppsFlyer", kClass, "initSDK", {{key, true}, {callbackReceiver}});
 }
 void AppsFlyerSdk::TrackRichEvent(const std::string& eventName, const Utils::StringMap* parameters) {
+  if (!VendorCallHeard(kClass)) return;
   CallVendor(
       "AppsFlyer", kClass, "trackRichEvent",
       {{eventName}, {parameters ? engine::NativeValue(MapToJson(*parameters)) : engine::NativeValue()}});

@@ -20,6 +20,10 @@ struct VendorArg {
 void CallVendor(std::string_view vendor, std::string_view className, std::string_view method,
                 std::vector<VendorArg> args);
 
+// Whether a call to the vendor's class reaches anyone: the native SDK, or the log line that stands in for a
+// missing one. Callers skip building costly arguments when not.
+bool VendorCallHeard(std::string_view className);
+
 // A parameter map as the JSON object text the native side takes; absent values become empty text.
 std::string MapToJson(const Utils::StringMap& map);
 
@@ -29,6 +33,7 @@ struct TalkingDataSdk {
   static void SetVerboseLogEnabled();
   static void OnStart(const std::string& key, const std::string& channel);
   static void SetExceptionReportEnabled();
+  static bool Heard() { return VendorCallHeard(kClass); }
   static void OnEvent(const std::string& eventName);
   static void OnEvent(const std::string& eventName, const std::string& label,
                       const Utils::StringMap& parameters);
