@@ -383,7 +383,7 @@ int main(int argc, char** argv) {
   if (size) std::sscanf(size, "%dx%d", &width, &height);
   RegisterAlternating();
   benchmark::Initialize(&argc, argv);
-  auto win = backend::Window::Open({"bench", width, height, false, 0});
+  auto win = backend::Window::Open({"bench", width, height, false});
   if (!win) {
     std::printf("RenderFps: no display (run under Xvfb: xvfb-run -a %s)\n", argv[0]);
     return 0;

@@ -8,8 +8,10 @@ class Engine;
 
 namespace engine::backend {
 
-// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy, multisampled, vsync on.
-// It turns window events into pointer input, focus and quit requests of the engine.
+// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy, vsync on. Its framebuffer is
+// not multisampled: the renderer draws into a multisampled target of its own and copies the resolved frame
+// here, so window samples would only add a resolve at every swap (and, on llvmpipe, shader compiles and
+// buffers at start-up). It turns window events into pointer input, focus and quit requests of the engine.
 class Window {
  public:
   struct Settings {
@@ -17,7 +19,6 @@ class Window {
     int width = 1280;
     int height = 720;
     bool visible = true;
-    int samples = 4;
   };
 
   // Absent when no display (or no GL 3.3) is available; the reason is logged.

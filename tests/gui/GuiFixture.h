@@ -38,7 +38,7 @@ class GuiFixture : public testing_support::EngineFixture {
   void SetUp() override {
     const char* x11 = std::getenv("DISPLAY");
     if (!x11 || !*x11) GTEST_SKIP() << "no display: run under Xvfb (scripts/test does)";
-    window_ = engine::backend::Window::Open({"gui test", 640, 360, false, 4});
+    window_ = engine::backend::Window::Open({"gui test", 640, 360, false});
     ASSERT_NE(window_, nullptr);
     module_ = engine::backend::InstallRenderer(engine(), nullptr);
     ASSERT_NE(module_, nullptr);
