@@ -33,6 +33,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
   c.typeHash_ = c.type_->hash_code();
   Transform::NoteLayoutChange();
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   engine_->RegisterComponent(c, callbacks);
   if (activeInHierarchy_) engine_->ActivateComponent(c);
 }
@@ -72,8 +73,10 @@ void GameObject::ApplyActivity(bool wasActive) {
 }
 
 void GameObject::RemoveDestroyedComponents() {
-  if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }))
+  if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; })) {
+    ++componentsVersion_;
     Transform::NoteLayoutChange();
+  }
 }
 
 }  // namespace engine

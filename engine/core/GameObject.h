@@ -70,6 +70,9 @@ class GameObject : public Object {
   void MarkDontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added to or removed from the list, so a cache of it is checked in one
+  // comparison.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Engine internals.
   explicit GameObject(Engine& engine, std::string name);
@@ -97,6 +100,7 @@ class GameObject : public Object {
   Engine* engine_;
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsVersion_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -140,18 +140,11 @@ void PhysicsModule::FlipCollision(const Pair& pair) {
 }
 
 void PhysicsModule::RefreshListeners(Body& body) {
-  const auto& components = body.gameObject->components();
-  bool same = components.size() == body.seen.size();
-  for (std::size_t k = 0; same && k < components.size(); ++k) {
-    const Body::Seen& s = body.seen[k];
-    const Component* c = components[k].get();
-    same = s.component == c && s.slot == c->slot() && s.generation == c->generation();
-  }
-  if (same) return;
-  body.seen.clear();
+  const GameObject& object = *body.gameObject;
+  if (object.componentsVersion() == body.listenersVersion) return;
+  body.listenersVersion = object.componentsVersion();
   body.listeners.clear();
-  for (const auto& c : components) {
-    body.seen.push_back({c.get(), c->slot(), c->generation()});
+  for (const auto& c : object.components()) {
     Component* component = c.get();
     if (!dynamic_cast<Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
         !dynamic_cast<Collider*>(component))

@@ -64,13 +64,9 @@ struct Rigidbody::Body {
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<Collider::Shape>> shapes;
-  // The object's components as last seen, and those of them that may want contact callbacks (all but the
-  // transform and the physics components): checked against the live list before each delivery.
-  struct Seen {
-    const Component* component;
-    std::uint32_t slot, generation;  // a live component with the same three is the same one
-  };
-  std::vector<Seen> seen;
+  // The object's components that may want contact callbacks (all but the transform and the physics
+  // components), listed at this version of the object's components.
+  std::uint32_t listenersVersion = ~0u;
   std::vector<Ref<Component>> listeners;
   btEmptyShape empty;
 

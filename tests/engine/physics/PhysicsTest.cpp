@@ -510,6 +510,19 @@ TEST_F(PhysicsTest, DestroyingObjectsInsideAContactCallbackIsSafe) {
   EXPECT_EQ(engine().objects().size(), 1u);
 }
 
+TEST_F(PhysicsTest, AListenerAddedInsideAContactCallbackHearsTheSameContact) {
+  GameObject& floor = Floor();
+  GameObject& ball = Ball("ball", {0, 0.6f, 0});
+  // The floor is the older body, so its callback runs first and the ball's list has changed by its turn.
+  floor.AddComponent<ContactLog>("Floor", log).onEnter = [&](const Collision&) {
+    ball.AddComponent<ContactLog>("Late", log).logStays = true;
+  };
+  for (int i = 0; i < 20 && log.empty(); ++i) Steps(1);
+  Steps(1);
+  const std::vector<std::string> expected{"Floor.enter(ball)", "Late.enter(floor)", "Late.stay(floor)"};
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(PhysicsTest, DisablingAnObjectTakesItsBodyOutOfTheWorldAndEnablingPutsItBack) {
   Floor();
   GameObject& ball = Ball("ball", {0, 0.5f, 0});
