@@ -34,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
   Transform::NoteLayoutChange();
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++componentListChanges_;
   engine_->RegisterComponent(c, callbacks);
   if (activeInHierarchy_) engine_->ActivateComponent(c);
 }
@@ -75,6 +76,7 @@ void GameObject::ApplyActivity(bool wasActive) {
 void GameObject::RemoveDestroyedComponents() {
   if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; })) {
     ++componentsVersion_;
+    ++componentListChanges_;
     Transform::NoteLayoutChange();
   }
 }

@@ -71,8 +71,9 @@ class GameObject : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Changes whenever a component is added to or removed from the list, so a cache of it is checked in one
-  // comparison.
+  // comparison; the count over all objects tells that none changed without reading any object.
   std::uint32_t componentsVersion() const { return componentsVersion_; }
+  static std::uint64_t ComponentListChanges() { return componentListChanges_; }
 
   // Engine internals.
   explicit GameObject(Engine& engine, std::string name);
@@ -101,6 +102,7 @@ class GameObject : public Object {
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t componentsVersion_ = 0;
+  static inline std::uint64_t componentListChanges_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

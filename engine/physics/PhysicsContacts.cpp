@@ -140,6 +140,9 @@ void PhysicsModule::FlipCollision(const Pair& pair) {
 }
 
 void PhysicsModule::RefreshListeners(Body& body) {
+  const std::uint64_t changes = GameObject::ComponentListChanges();
+  if (changes == body.listenersChecked) return;
+  body.listenersChecked = changes;
   const GameObject& object = *body.gameObject;
   if (object.componentsVersion() == body.listenersVersion) return;
   body.listenersVersion = object.componentsVersion();
