@@ -17,23 +17,48 @@ void ArtPainter::Blend(int x, int y, const Color& c, float coverage) {
   const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
   if (a <= 0.0f) return;
   Color& dst = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  if (a >= 1.0f) {  // what the blend below gives for an opaque colour, without its division
+    dst = Color(c.r, c.g, c.b, 1.0f);
+    return;
+  }
   const float outA = a + dst.a * (1.0f - a);
   const glm::vec3 rgb = (glm::vec3(c) * a + glm::vec3(dst) * dst.a * (1.0f - a)) / std::max(outA, 1e-6f);
   dst = Color(rgb, outA);
 }
 
 template <class Visit>
-void ArtPainter::ForPixelsNear(const Shape& shape, float margin, Visit visit) const {
+void ArtPainter::ForPixelsNear(const Shape& shape, float reach, float full, Visit visit) const {
   const auto first = [&](float edge) {
-    return std::isfinite(edge) ? static_cast<int>(std::floor(edge - margin)) : 0;
+    return std::isfinite(edge) ? static_cast<int>(std::floor(edge - reach - 1.0f)) : 0;
   };
   const auto last = [&](float edge, int size) {
-    return std::isfinite(edge) ? static_cast<int>(std::ceil(edge + margin)) : size - 1;
+    return std::isfinite(edge) ? static_cast<int>(std::ceil(edge + reach + 1.0f)) : size - 1;
   };
   const int x0 = std::max(0, first(shape.min.x)), x1 = std::min(width_ - 1, last(shape.max.x, width_));
   const int y0 = std::max(0, first(shape.min.y)), y1 = std::min(height_ - 1, last(shape.max.y, height_));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) visit(x, y, glm::vec2(x + 0.5f, y + 0.5f));
+  const bool boxed = std::isfinite(shape.min.x) && std::isfinite(shape.min.y) && std::isfinite(shape.max.x) &&
+                     std::isfinite(shape.max.y);
+  constexpr int kTile = 8;
+  constexpr float kSlack = 0.01f;  // against rounding in the distances
+  for (int ty = y0; ty <= y1; ty += kTile)
+    for (int tx = x0; tx <= x1; tx += kTile) {
+      const int ex = std::min(tx + kTile - 1, x1), ey = std::min(ty + kTile - 1, y1);
+      // A boxed shape's distance changes no faster than the point moves, so one distance at the tile's
+      // middle tells whether all of its pixels are out of reach or fully inside.
+      bool inside = false;
+      if (boxed) {
+        const glm::vec2 mid((tx + ex) * 0.5f + 0.5f, (ty + ey) * 0.5f + 0.5f);
+        const float spread = 0.5f * glm::length(glm::vec2(ex - tx, ey - ty)) + kSlack;
+        const float d = shape(mid);
+        if (d - spread >= reach) continue;
+        inside = d + spread <= full;
+      }
+      for (int y = ty; y <= ey; ++y)
+        for (int x = tx; x <= ex; ++x) {
+          const glm::vec2 p(x + 0.5f, y + 0.5f);
+          visit(x, y, p, inside ? -std::numeric_limits<float>::infinity() : shape(p));
+        }
+    }
 }
 
 void ArtPainter::Fill(const Shape& shape, const Color& color) {
@@ -41,17 +66,17 @@ void ArtPainter::Fill(const Shape& shape, const Color& color) {
 }
 
 void ArtPainter::Fill(const Shape& shape, const Paint& paint) {
-  // Coverage is zero half a pixel outside the shape.
-  ForPixelsNear(shape, 1.0f, [&](int x, int y, glm::vec2 p) {
-    const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+  // Coverage is zero half a pixel outside the shape and whole half a pixel inside.
+  ForPixelsNear(shape, 0.5f, -0.5f, [&](int x, int y, glm::vec2 p, float d) {
+    const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
     if (coverage > 0.0f) Blend(x, y, paint(p), coverage);
   });
 }
 
 void ArtPainter::Glow(const Shape& shape, const Color& color, float softness) {
   softness = std::max(softness, 1e-3f);
-  ForPixelsNear(shape, softness + 1.0f, [&](int x, int y, glm::vec2 p) {
-    const float t = std::clamp(1.0f - shape(p) / softness, 0.0f, 1.0f);
+  ForPixelsNear(shape, softness, 0.0f, [&](int x, int y, glm::vec2, float d) {
+    const float t = std::clamp(1.0f - d / softness, 0.0f, 1.0f);
     const float coverage = t * t * (3.0f - 2.0f * t);
     if (coverage > 0.0f) Blend(x, y, color, coverage);
   });

@@ -20,6 +20,8 @@ class ArtPainter {
  public:
   // A signed distance with a box (in pixels) that holds all of the shape, so that painting it visits only
   // the pixels near the box. A shape made from a plain function has no box and covers the whole picture.
+  // A boxed shape's distance changes no faster than the point moves (true of every shape made here and of
+  // their combinations), which lets painting pass over blocks of pixels far outside or deep inside it.
   struct Shape {
     using Distance = std::function<float(glm::vec2)>;
     Shape() = default;
@@ -78,9 +80,10 @@ class ArtPainter {
 
  private:
   void Blend(int x, int y, const Color& c, float coverage);
-  // Calls visit(x, y, centre) for the pixels whose centres lie within `margin` of the shape's box.
+  // Calls visit(x, y, centre, distance) for the pixels near the shape's box, leaving out those whose distance
+  // is at least `reach`; where it is `full` or less the distance may be given as minus infinity.
   template <class Visit>
-  void ForPixelsNear(const Shape& shape, float margin, Visit visit) const;
+  void ForPixelsNear(const Shape& shape, float reach, float full, Visit visit) const;
   // The pixels, edge colours spread into clear ones, written into the texture.
   static void Finish(std::vector<Color> px, int width, int height, Texture2D& texture);
   int width_, height_;

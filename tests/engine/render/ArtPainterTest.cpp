@@ -19,8 +19,9 @@ ArtPainter::Shape Unboxed(const ArtPainter::Shape& s) {
   return [s](glm::vec2 p) { return s(p); };
 }
 
-// Painting visits only the pixels near a shape's box: each shape, its combinations and their glows come out
-// exactly as the same distances painted over the whole picture.
+// Painting visits only the pixels near a shape's box and passes over blocks far outside or deep inside it:
+// each shape, its combinations and their glows come out exactly as the same distances painted pixel by pixel
+// over the whole picture.
 TEST(ArtPainter, ShapesPaintTheSamePixelsWithTheirBoxesAsWithout) {
   using A = ArtPainter;
   const std::vector<std::pair<std::string, A::Shape>> shapes = {
@@ -37,6 +38,9 @@ TEST(ArtPainter, ShapesPaintTheSamePixelsWithTheirBoxesAsWithout) {
       {"subtract", A::Subtract(A::Circle({32, 32}, 20), A::Circle({36, 32}, 12))},
       {"intersect", A::Intersect(A::Circle({28, 32}, 15), A::Circle({40, 32}, 15))},
       {"past the edge", A::Circle({-4, 66}, 12)},
+      {"large disc", A::Circle({31.5f, 32.5f}, 29)},
+      {"wide ring", A::Ring({32, 32}, 24, 12)},
+      {"large wedge", A::Polygon({{32, 32}, {63, 40}, {50, 63}, {2, 60}})},
   };
   const Color ink(0.2f, 0.5f, 0.9f, 0.8f);
   for (const auto& [name, shape] : shapes) {
