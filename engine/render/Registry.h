@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -7,11 +9,22 @@
 namespace engine {
 
 // Live components of one kind (cameras, renderers, canvases …), in the order they woke. Components add
-// themselves when they wake; dead ones drop out when the list is read.
+// themselves when they wake; dead ones drop out when the list is read, or when it would grow: a headless run
+// never reads it, and would otherwise keep an entry for every ball and effect it ever made.
 template <class T>
 class Registry {
  public:
-  static void Add(T& component) { list().push_back(Ref<T>(component)); }
+  static void Add(T& component) {
+    auto& l = list();
+    if (l.size() == l.capacity()) {
+      std::erase_if(l, [](const Ref<T>& r) { return !r; });
+      // Room for as many again as are alive, so the next sweep is that many additions away.
+      l.reserve(std::max<std::size_t>(16, 2 * l.size()));
+    }
+    l.push_back(Ref<T>(component));
+  }
+  // Entries held, dead ones not yet swept included (tests).
+  static std::size_t HeldForTests() { return list().size(); }
 
   // The live components of the given engine, active and enabled or not.
   static std::vector<T*> All(const Engine& engine) {
