@@ -9,24 +9,20 @@
 #include "sdk/uiframework/PanelStyle.h"
 #include "sdk/uiframework/StartAgreementPlane.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
 using namespace vexo::uiframework;
 using gui_testing::Pixels;
 
-class ConsentPanelPixels : public gui_testing::GuiFixture {
+class ConsentPanelPixels : public gui_testing::GuiFixture, private testing_support::FreshProcessState {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
     engine::Screen::SetSize(720, 1280);
-    VexoGames::BuildTools::Config::AppConfig::ResetForTests();
     RegisterFrameworkTemplates();
-  }
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    GuiFixture::TearDown();
   }
 
   // Dark text pixels in a widget's box on the light panel.

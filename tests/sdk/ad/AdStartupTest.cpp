@@ -9,17 +9,7 @@
 
 namespace {
 
-class AdStartupTest : public ad_testing::AdFixture {
- protected:
-  AdStartupTest() {
-    engine::StartupHooks::ResetForTests();
-    RewardAdCloseHandler::ResetForTests();
-  }
-  ~AdStartupTest() override {
-    engine::StartupHooks::ResetForTests();
-    RewardAdCloseHandler::ResetForTests();
-  }
-};
+class AdStartupTest : public ad_testing::AdFixture {};
 
 TEST_F(AdStartupTest, AfterTheFirstSceneTheCloseHandlerTheCalculatorAndTheThinkingDataTrackerStart) {
   WriteAppConfig(R"("trackingIOKey": "tk", "thinkingdataKey": "td")");

@@ -18,6 +18,7 @@
 #include "sdk/tracking/DataTracker.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace ad_testing {
 
@@ -211,17 +212,11 @@ class ManualWallClock {
 
 // A headless engine whose build resource the test writes (none until it does), with the tracking manager
 // recorded and the log captured.
-class AdFixture : public testing_support::EngineFixture {
+class AdFixture : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   AdFixture() {
     engine::Debug::SetTerminalOutput(false);
-    VexoGames::BuildTools::Config::AppConfig::ResetForTests();
     engine::Application::SetPersistentDataPath(dataDir() / "data");
-  }
-  ~AdFixture() override {
-    VexoGames::BuildTools::Config::AppConfig::ResetForTests();
-    engine::PlayerPrefs::Close();
-    engine::Debug::SetTerminalOutput(true);
   }
   // The build resource, with the given keys added to a minimal one.
   void WriteAppConfig(const std::string& extra = "") {

@@ -17,15 +17,9 @@ using VexoGames::Config::DefaultGameConfig;
 class RewardAdCloseHandlerTest : public ad_testing::AdFixture {
  protected:
   RewardAdCloseHandlerTest() {
-    RewardAdCloseHandler::ResetForTests();
-    VexoGames::Config::GameConfigHelper::ResetForTests();
     VexoGames::Config::SdkServices::SetShowTips(
         [this](const std::string& text, int, bool) { tips.push_back(text); });
     config->trackIoConfig.emplace();
-  }
-  ~RewardAdCloseHandlerTest() override {
-    RewardAdCloseHandler::ResetForTests();
-    VexoGames::Config::GameConfigHelper::ResetForTests();
   }
   // A keyed build with the configuration delivered, as at start-up.
   RewardAdCloseHandler& Start(bool conditionsOn = true) {

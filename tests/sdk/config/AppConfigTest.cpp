@@ -10,6 +10,7 @@
 #include "sdk/config/records/AppConfig.h"
 #include "sdk/config/records/BuildConfig.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -25,18 +26,11 @@ std::string resource(const std::string& extra = "") {
          (extra.empty() ? "" : ", " + extra) + "}";
 }
 
-class AppConfigTest : public testing_support::EngineFixture {
+class AppConfigTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   AppConfigTest() {
     // BuildConfig lives in the parent of the data directory: keep that inside the test's folder.
     engine::Application::SetPersistentDataPath(dataDir() / "data");
-    AppConfig::ResetForTests();
-  }
-  ~AppConfigTest() override {
-    AppConfig::ResetForTests();
-    SdkServices::Reset();
-    engine::PlayerPrefs::Close();
-    engine::Debug::SetLevel(engine::LogLevel::Info);
   }
   AppConfig& Load(const std::string& text) {
     assets.Write("Configs/AppConfig.json", text);

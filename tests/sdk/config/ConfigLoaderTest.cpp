@@ -25,6 +25,7 @@
 #include "sdk/config/records/GameConfigHelper.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void from_json(const VexoGames::Config::Json& j, HostRecord& c) {
 
 enum class Answer { Good, Fail500, Stall, Garbage, Empty, WrongType, NoConfigs };
 
-class ConfigLoaderTest : public ::testing::Test {
+class ConfigLoaderTest : public ::testing::Test, private testing_support::FreshProcessState {
  protected:
   ConfigLoaderTest() {
     server.routes().Get("/config", [this](const httplib::Request& request, httplib::Response& response) {
@@ -93,7 +94,6 @@ class ConfigLoaderTest : public ::testing::Test {
     });
     server.Start();
     engine::Application::SetPersistentDataPath(data.path());
-    GameConfigHelper::ResetForTests();
     Boot(1);
   }
 

@@ -11,6 +11,7 @@
 #include "sdk/config/expressions/EvalUtils.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -40,13 +41,12 @@ class RecordingTracker : public VexoGames::Tracking::DataTracker {
   std::vector<Event> events;
 };
 
-class EvalUtilsTest : public testing_support::EngineFixture {
+class EvalUtilsTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   EvalUtilsTest() {
     VexoGames::Tracking::RegisterStartupHooks();
     VexoGames::Tracking::DataTrackingManager::Instance()->RegisterTracker(tracker);
   }
-  ~EvalUtilsTest() override { VexoGames::Config::SdkServices::Reset(); }
 
   RecordingTracker tracker;
   sdk_config_testing::LogCapture log;

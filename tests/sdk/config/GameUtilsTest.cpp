@@ -9,6 +9,7 @@
 #include "sdk/config/core/GameUtils.h"
 #include "sdk/config/core/SdkServices.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -173,13 +174,8 @@ TEST(GameUtils, CapitializeRaisesOnlyTheFirstLetter) {
   EXPECT_EQ(GameUtils::Capitialize("Debug"), "Debug");
 }
 
-class GameUtilsIdentifiers : public testing_support::EngineFixture {
- protected:
-  ~GameUtilsIdentifiers() override {
-    VexoGames::Config::SdkServices::Reset();
-    engine::PlayerPrefs::Close();
-  }
-};
+class GameUtilsIdentifiers : public testing_support::EngineFixture,
+                             private testing_support::FreshProcessState {};
 
 TEST_F(GameUtilsIdentifiers, TheUdidIsMadeOnceAndKeptAcrossARestart) {
   const std::string udid = GameUtils::GetUDID();

@@ -4,30 +4,20 @@
 
 #include "sdk/config/texts/Lang.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
 using VexoGames::i18n::Lang;
 
 // Sets the device language for one test and builds the table afresh.
-class LangTest : public ::testing::Test {
+class LangTest : public ::testing::Test, private testing_support::FreshProcessState {
  protected:
-  ~LangTest() override {
-    if (saved_)
-      setenv("LANG", saved_->c_str(), 1);
-    else
-      unsetenv("LANG");
-    Lang::Depose();
-  }
   Lang& On(const char* locale) {
     setenv("LANG", locale, 1);
     Lang::Depose();
     return Lang::Instance();
   }
-
- private:
-  std::optional<std::string> saved_ =
-      std::getenv("LANG") ? std::optional<std::string>(std::getenv("LANG")) : std::nullopt;
 };
 
 TEST_F(LangTest, AnEnglishDeviceTranslatesKnownKeysAndShowsUnknownKeysAsThey) {

@@ -7,6 +7,7 @@
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/config/records/JsonTextUtil.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -131,11 +132,7 @@ TEST_F(RecordFiles, AOneRecordFileIsReadWholeIgnoringLineBreaksInTheBase64) {
   EXPECT_TRUE(log.Has("skipped unreadable record"));
 }
 
-class LocalReaders : public ::testing::Test {
- protected:
-  LocalReaders() { VexoGames::Config::GameConfigHelper::ResetForTests(); }
-  ~LocalReaders() override { VexoGames::Config::GameConfigHelper::ResetForTests(); }
-};
+class LocalReaders : public ::testing::Test, private testing_support::FreshProcessState {};
 
 TEST_F(LocalReaders, TheShippedDocumentGivesItsFirstEntryAndItsFirstAdNetwork) {
   using VexoGames::Config::GameConfigHelper;

@@ -15,6 +15,7 @@
 #include "sdk/platform/desktop/DesktopPlugins.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using sdk_config_testing::LogCapture;
 using VexoGames::Utils::GamePlugin;
 
 // The desktop bridge as app/ installs it, with a "browser" that writes down the address it is given.
-class DesktopOverlayTest : public testing_support::EngineFixture {
+class DesktopOverlayTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   DesktopOverlayTest() {
     {
@@ -32,12 +33,7 @@ class DesktopOverlayTest : public testing_support::EngineFixture {
       script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_.path() / "opened").string() << "'\n";
     }
     std::filesystem::permissions(browser_, std::filesystem::perms::owner_all);
-    previous_ = engine::NativeBridge::SetCurrent(nullptr);
     bridge_ = A::InstallDesktopBridge({.browser = browser_.string()});
-  }
-  ~DesktopOverlayTest() override {
-    DesktopOverlay::SetDrawWithoutWindow(false);
-    engine::NativeBridge::SetCurrent(previous_);
   }
 
   std::vector<std::string> Opened() {
@@ -56,9 +52,6 @@ class DesktopOverlayTest : public testing_support::EngineFixture {
   testing_support::TempDir dir_;
   std::filesystem::path browser_ = dir_.path() / "browser";
   std::shared_ptr<engine::DesktopBridge> bridge_;
-
- private:
-  std::shared_ptr<engine::NativeBridge> previous_;
 };
 
 TEST_F(DesktopOverlayTest, WithoutAWindowTipsAndDialogsAreOnlyLoggedAndDialogsDismissed) {

@@ -23,6 +23,7 @@
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class ScopedEnv {
 
 // A desktop bridge whose "browser" is a script that writes down the address it was given, so no real
 // browser starts.
-class DesktopPluginsTest : public testing_support::EngineFixture {
+class DesktopPluginsTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   DesktopPluginsTest() {
     {
@@ -65,11 +66,9 @@ class DesktopPluginsTest : public testing_support::EngineFixture {
       script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_.path() / "opened").string() << "'\n";
     }
     std::filesystem::permissions(browser_, std::filesystem::perms::owner_all);
-    previous_ = engine::NativeBridge::SetCurrent(nullptr);
     Install({});
     bridge_->SetDialogPresenter([this](NativeDialog dialog) { dialogs_.push_back(std::move(dialog)); });
   }
-  ~DesktopPluginsTest() override { engine::NativeBridge::SetCurrent(previous_); }
 
   // A fresh desktop bridge as app/ installs it, replacing the test's earlier one.
   void Install(A::DesktopPluginOptions options) {
@@ -88,9 +87,6 @@ class DesktopPluginsTest : public testing_support::EngineFixture {
   std::filesystem::path browser_ = dir_.path() / "browser";
   std::shared_ptr<DesktopBridge> bridge_;
   std::vector<NativeDialog> dialogs_;
-
- private:
-  std::shared_ptr<engine::NativeBridge> previous_;
 };
 
 TEST_F(DesktopPluginsTest, TheWebViewOpensWebAddressesInTheBrowserAndNothingElse) {

@@ -9,6 +9,7 @@
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/ErrorReport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 #include "tools/devserver/DevServer.h"
 
 using VexoGames::Net::ErrorReport;
@@ -25,19 +26,15 @@ struct ServerFirst {
   devserver::DevServer server_{LoopbackOptions()};
 };
 
-class ErrorReportTest : public ServerFirst, public testing_support::EngineFixture {
+class ErrorReportTest : public ServerFirst,
+                        public testing_support::EngineFixture,
+                        private testing_support::FreshProcessState {
  protected:
   ErrorReportTest() {
     EXPECT_TRUE(server_.Start());
-    ErrorReport::ResetForTests();
-    VexoGames::Config::GameConfigHelper::ResetForTests();
     ErrorReport::SetReportUrl(server_.url() + "MusicError");
     ErrorReport::SetWallClockForTests([this] { return wall; });
     ErrorReport::DoSomething();
-  }
-  ~ErrorReportTest() override {
-    ErrorReport::ResetForTests();
-    VexoGames::Config::GameConfigHelper::ResetForTests();
   }
 
   void SwitchOn(bool on = true) {

@@ -15,6 +15,7 @@
 #include "sdk/platform/PlatformStartup.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -32,17 +33,9 @@ const std::string kGamePlugin = A::JavaGamePlugin::kClass;
 const std::string kWebView = A::JavaWebViewPlugin::kClass;
 const std::string kActivity(engine::NativeBridge::kActivityClass);
 
-class GamePluginTest : public testing_support::EngineFixture {
+class GamePluginTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
-  GamePluginTest() {
-    previous_ = engine::NativeBridge::SetCurrent(bridge_);
-    VexoGames::Config::GameConfigHelper::ResetForTests();
-  }
-  ~GamePluginTest() override {
-    engine::NativeBridge::SetCurrent(previous_);
-    VexoGames::Config::GameConfigHelper::ResetForTests();
-    VexoGames::Config::SdkServices::Reset();
-  }
+  GamePluginTest() { engine::NativeBridge::SetCurrent(bridge_); }
 
   // The Android framework as a phone answers it, with the given ids.
   void ScriptDevice(const std::string& androidId, const std::string& imei) {
@@ -69,9 +62,6 @@ class GamePluginTest : public testing_support::EngineFixture {
   }
 
   std::shared_ptr<RecordingBridge> bridge_ = std::make_shared<RecordingBridge>();
-
- private:
-  std::shared_ptr<engine::NativeBridge> previous_;
 };
 
 TEST_F(GamePluginTest, IdentifiersComeThroughTheFrameworkCallsAndAreLogged) {

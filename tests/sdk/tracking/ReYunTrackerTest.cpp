@@ -11,11 +11,9 @@ namespace {
 class ReYunTrackerTest : public tracking_test::TrackingFixture {
  protected:
   ReYunTrackerTest() {
-    VexoReYunTracker::Depose();
     VexoReYunTracker::DoSomething();
     VexoReYunTracker::allUserInfo["userAgent"] = "Agent 1.0";  // a value with a space
   }
-  ~ReYunTrackerTest() override { VexoReYunTracker::Depose(); }
 
   void SwitchOn() {
     auto config = TrackerOn();

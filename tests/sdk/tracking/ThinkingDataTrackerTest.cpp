@@ -21,14 +21,10 @@ constexpr const char* kTrack = "cn.vexo.plugin.ThinkingDataPlugin.track";
 
 class ThinkingDataTrackerTest : public ad_testing::AdFixture {
  protected:
-  ThinkingDataTrackerTest() : previous(engine::NativeBridge::SetCurrent(bridge)) {
-    VexoGames::Config::GameConfigHelper::ResetForTests();
+  ThinkingDataTrackerTest() {
+    engine::NativeBridge::SetCurrent(bridge);
     WriteAppConfig(
         R"("thinkingdataKey": "td-key", "thinkingdataAppcode": "bm", "thinkingdataUrl": "https://td.invalid")");
-  }
-  ~ThinkingDataTrackerTest() override {
-    engine::NativeBridge::SetCurrent(previous);
-    VexoGames::Config::GameConfigHelper::ResetForTests();
   }
   ThinkingDataTracker& tracker() { return *ThinkingDataTracker::Instance(); }
   // The properties of the last event sent to the plugin, and its name.
@@ -41,7 +37,6 @@ class ThinkingDataTrackerTest : public ad_testing::AdFixture {
   }
 
   std::shared_ptr<engine::RecordingBridge> bridge = std::make_shared<engine::RecordingBridge>();
-  std::shared_ptr<engine::NativeBridge> previous;
 };
 
 TEST_F(ThinkingDataTrackerTest, ALevelEventSendsTheBaseMembersAndItsParametersAsTexts) {

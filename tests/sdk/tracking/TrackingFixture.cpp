@@ -4,11 +4,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/core/StartupHooks.h"
 #include "engine/net/NetModule.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "sdk/config/records/GameConfigHelper.h"
-#include "sdk/platform/ErrorReport.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/tracking/VexoDataTracker.h"
 
@@ -24,12 +21,7 @@ devserver::Options LoopbackOptions() {
 
 TrackingFixture::TrackingFixture() {
   EXPECT_TRUE(server.Start());
-  previousBridge_ = engine::NativeBridge::SetCurrent(bridge_);
-  VexoDataTracker::ResetForTests();
-  VexoGames::Net::ErrorReport::ResetForTests();
-  VexoGames::Config::GameConfigHelper::ResetForTests();
-  engine::StartupHooks::ResetForTests();
-  engine::PlayerPrefs::DeleteAll();
+  engine::NativeBridge::SetCurrent(bridge_);
   logToken_ =
       engine::Debug::logMessageReceived().Add([this](const std::string& message, const std::string&,
                                                      engine::LogType) { logLines_.push_back(message); });
@@ -37,9 +29,6 @@ TrackingFixture::TrackingFixture() {
 
 TrackingFixture::~TrackingFixture() {
   engine::Debug::logMessageReceived().Remove(logToken_);
-  VexoDataTracker::ResetForTests();
-  VexoGames::Config::GameConfigHelper::ResetForTests();
-  engine::NativeBridge::SetCurrent(previousBridge_);
 }
 
 void TrackingFixture::SetRemoteConfig(const VexoGames::Config::DefaultGameConfig& config) {

@@ -12,6 +12,7 @@
 #include "sdk/config/core/StringMap.h"
 #include "sdk/config/records/DefaultGameConfig.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 #include "tools/devserver/DevServer.h"
 
 namespace tracking_test {
@@ -26,7 +27,9 @@ struct ServerFirst {
 
 // A headless engine with the tracking layer started against a development server on 127.0.0.1, a recording
 // native bridge, and a remote configuration that switches the own report tracker on.
-class TrackingFixture : public ServerFirst, public testing_support::EngineFixture {
+class TrackingFixture : public ServerFirst,
+                        public testing_support::EngineFixture,
+                        private testing_support::FreshProcessState {
  protected:
   TrackingFixture();
   ~TrackingFixture() override;
@@ -57,7 +60,6 @@ class TrackingFixture : public ServerFirst, public testing_support::EngineFixtur
   std::shared_ptr<engine::RecordingBridge> bridge_ = std::make_shared<engine::RecordingBridge>();
 
  private:
-  std::shared_ptr<engine::NativeBridge> previousBridge_;
   std::vector<std::string> logLines_;
   std::uint64_t logToken_ = 0;
 };

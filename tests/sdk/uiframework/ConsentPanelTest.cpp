@@ -44,15 +44,10 @@ class RecordingTracker : public VexoGames::Tracking::DataTracker {
 class ConsentPanelTest : public FrameworkFixture {
  protected:
   ConsentPanelTest() {
-    previousBridge = engine::NativeBridge::SetCurrent(bridge);
+    engine::NativeBridge::SetCurrent(bridge);
     bridge->ScriptInstance("cn.vexo.game.android.WebViewPlugin");
-    VexoGames::BuildTools::Config::AppConfig::ResetForTests();
     VexoGames::Tracking::DataTrackingManager::Instance()->RegisterTracker(tracker);
     panel = StartAgreementPlane::Instance();
-  }
-  ~ConsentPanelTest() override {
-    engine::NativeBridge::SetCurrent(previousBridge);
-    VexoGames::BuildTools::Config::AppConfig::ResetForTests();
   }
 
   bool Shown() const { return panel->Allobj->activeSelf(); }
@@ -69,7 +64,6 @@ class ConsentPanelTest : public FrameworkFixture {
   }
 
   std::shared_ptr<engine::RecordingBridge> bridge = std::make_shared<engine::RecordingBridge>();
-  std::shared_ptr<engine::NativeBridge> previousBridge;
   RecordingTracker tracker;
   StartAgreementPlane* panel = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "sdk/uiframework/PanelStyle.h"
 #include "sdk/uiframework/ResourcesMgr.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace framework_testing {
 
@@ -27,17 +28,12 @@ struct PanelSetup {
 };
 
 // A portrait phone with the framework's templates, and test windows found under the "Test/" prefix.
-class FrameworkFixture : public testing_support::EngineFixture {
+class FrameworkFixture : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   FrameworkFixture() {
-    GameUIManager::ResetForTests();
     engine::Screen::SetSize(720, 1280);
     RegisterFrameworkTemplates();
     ResourcesMgr::GetInstance()->SetLoadExtraPath("Test/");
-  }
-  ~FrameworkFixture() override {
-    GameUIManager::ResetForTests();
-    engine::Screen::SetSize(1280, 720);
   }
 
   // A window template: a canvas root, an "AnimRoot" panel with one image, and the controller.

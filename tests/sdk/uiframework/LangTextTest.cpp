@@ -13,6 +13,7 @@
 #include "sdk/uiframework/LangText.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -21,22 +22,13 @@ using VexoGames::i18n::LangText;
 using VexoGames::i18n::LangTextConfig;
 
 // Language files with one key, and a real font shipped under the name "new".
-class LangTextTest : public testing_support::EngineFixture {
+class LangTextTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   LangTextTest() {
     assets_.Write("Lang/en.json", R"({"fontPath": "new", "items": [{"key": "炸弹", "value": "Bomb"}]})");
     assets_.Write("Lang/cn.json", R"({"items": [{"key": "炸弹", "value": "炸弹"}]})");
     const auto font = engine::Font::DefaultFontPath();
     std::filesystem::copy_file(font, assets_.path() / ("new" + font.extension().string()));
-    LangText::ResetDefaultFontForTests();
-  }
-  ~LangTextTest() override {
-    if (savedLang_)
-      setenv("LANG", savedLang_->c_str(), 1);
-    else
-      unsetenv("LANG");
-    Lang::Depose();
-    LangText::ResetDefaultFontForTests();
   }
 
   void On(const char* locale) {
@@ -57,8 +49,6 @@ class LangTextTest : public testing_support::EngineFixture {
 
  private:
   sdk_config_testing::ScopedAssets assets_;
-  std::optional<std::string> savedLang_ =
-      std::getenv("LANG") ? std::optional<std::string>(std::getenv("LANG")) : std::nullopt;
 };
 
 TEST_F(LangTextTest, AnEnglishDeviceShowsTheTranslationInTheNewFontAndUnknownKeysAsThey) {
