@@ -47,6 +47,9 @@ Engine::Engine(EngineOptions options) : clock_(std::move(options.clock)) {
 }
 
 Engine::~Engine() {
+  // Current while it goes: OnDestroy code reaches the engine through the static facades.
+  std::erase(liveEngines(), this);
+  liveEngines().push_back(this);
   std::vector<GameObject*> all;
   for (auto& o : objects_)
     if (!o->transform().parent()) CollectSubtree(*o, all);
@@ -84,14 +87,16 @@ void Engine::RegisterComponent(Component& c, std::uint32_t callbacks) {
 }
 
 void Engine::ActivateComponent(Component& c) {
+  // Awake and OnEnable may destroy the component at once, object and all.
+  const Ref<Component> alive(c);
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
-    if (c.destroyed_ || c.IsDestroyPending() || !c.gameObject().activeInHierarchy()) return;
+    if (!alive || c.destroyed_ || c.IsDestroyPending() || !c.gameObject().activeInHierarchy()) return;
   }
   if (!c.enabled_) return;
   c.OnEnable();
-  if (!c.started_) pendingStart_.push_back(&c);
+  if (alive && !c.destroyed_ && !c.started_) pendingStart_.push_back(&c);
 }
 
 void Engine::DeactivateComponent(Component& c) {
