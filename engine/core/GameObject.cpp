@@ -50,7 +50,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool was = activeInHierarchy_;
   const Transform* parent = transform_->parent();
   activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-  if (was != activeInHierarchy_) ApplyActivity(was);
+  if (was != activeInHierarchy_ && !ApplyActivity(was)) return;
   // A snapshot: the OnEnable and OnDisable calls below may parent, unparent or destroy children.
   const auto& children = transform_->children();
   if (children.empty()) return;
@@ -59,18 +59,25 @@ void GameObject::RefreshActiveInHierarchy() {
     if (Transform* t = child.get()) t->gameObject().RefreshActiveInHierarchy();
 }
 
-void GameObject::ApplyActivity(bool wasActive) {
-  // Index loop: callbacks may add components to this object.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (c.destroyed_) continue;
+bool GameObject::ApplyActivity(bool wasActive) {
+  // A snapshot of the components: a callback may destroy this object or its components, and one it adds
+  // is switched on by AddComponent itself.
+  const Ref<GameObject> self(this);
+  std::vector<Ref<Component>> snapshot;
+  snapshot.reserve(components_.size());
+  for (const auto& c : components_) snapshot.emplace_back(c.get());
+  for (const auto& ref : snapshot) {
+    Component* c = ref.get();
+    if (!c || c->destroyed_) continue;
     if (!wasActive && activeInHierarchy_) {
-      engine_->ActivateComponent(c);
+      engine_->ActivateComponent(*c);
     } else if (wasActive && !activeInHierarchy_) {
-      engine_->DeactivateComponent(c);
+      engine_->DeactivateComponent(*c);
     }
-    if (!activeInHierarchy_) engine_->routines().StopAll(c);
+    if (!self) return false;
+    if (!activeInHierarchy_ && ref) engine_->routines().StopAll(*c);
   }
+  return true;
 }
 
 void GameObject::RemoveDestroyedComponents() {

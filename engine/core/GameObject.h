@@ -96,7 +96,8 @@ class GameObject : public Object {
   }
 
   void Attach(std::unique_ptr<Component> component, std::uint32_t callbacks);
-  void ApplyActivity(bool wasActive);
+  // False when a callback destroyed this object.
+  bool ApplyActivity(bool wasActive);
 
   Engine* engine_;
   Transform* transform_;

@@ -65,4 +65,54 @@ TEST_F(Activation, ObjectsParentedUnderTheSameParentFromOnEnableOrOnDisableLeave
   EXPECT_EQ(parent.transform().childCount(), 6);
 }
 
+// What an OnEnable does to its own object, in the order the components were added.
+enum class OnEnableAct { kDestroyObject, kDestroySelf, kAddWatched };
+
+class Acts : public Watched {
+ public:
+  OnEnableAct act = OnEnableAct::kDestroyObject;
+  void OnEnable() override {
+    Watched::OnEnable();
+    switch (act) {
+      case OnEnableAct::kDestroyObject:
+        engine::DestroyImmediate(gameObject());
+        break;
+      case OnEnableAct::kDestroySelf:
+        engine::DestroyImmediate(*this);
+        break;
+      case OnEnableAct::kAddWatched:
+        gameObject().AddComponent<Watched>();
+        break;
+    }
+  }
+};
+
+TEST_F(Activation, AnOnEnableThatDestroysOrAddsLeavesTheRestOfTheWalkWhole) {
+  struct Case {
+    OnEnableAct act;
+    std::vector<std::string> seen;  // parent switched on: "a" acts, a watcher beside it, then sibling "c"
+  };
+  const Case cases[] = {
+      {OnEnableAct::kDestroyObject, {"a on", "a off", "c on"}},
+      {OnEnableAct::kDestroySelf, {"a on", "a off", "a on", "c on"}},
+      {OnEnableAct::kAddWatched, {"a on", "a on", "a on", "c on"}},  // the added watcher once, then the other
+  };
+  for (const Case& k : cases) {
+    GameObject& parent = GameObject::Create("parent");
+    parent.SetActive(false);
+    GameObject& a = GameObject::Create("a");
+    a.transform().SetParent(&parent.transform());
+    a.AddComponent<Acts>().act = k.act;
+    a.AddComponent<Watched>();
+    GameObject& c = GameObject::Create("c");
+    c.transform().SetParent(&parent.transform());
+    c.AddComponent<Watched>();
+
+    seen.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(seen, k.seen) << static_cast<int>(k.act);
+    engine::DestroyImmediate(parent);
+  }
+}
+
 }  // namespace
