@@ -114,7 +114,10 @@ void Engine::RunStarts() {
         "Start", [c] { c->Start(); }, [this, i] { return pendingStart_[i]; });
   }
   EndPass();
-  std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+  // One switched off before its Start waits outside the list: OnEnable puts it back when it comes on again,
+  // and hidden panels would otherwise be walked every frame.
+  std::erase_if(pendingStart_,
+                [](Component* c) { return !c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled(); });
 }
 
 void Engine::RunList(std::vector<Component*>& list, void (Component::*callback)(), std::string_view name) {

@@ -104,6 +104,33 @@ TEST_F(Lifetime, InactiveObjectsSkipUpdatesAndAwakeWaitsForActivation) {
   EXPECT_EQ(c.updates, 2);
 }
 
+class StartCounter : public Counter {
+ public:
+  int starts = 0, updatesAtStart = -1;
+  void Start() override {
+    ++starts;
+    updatesAtStart = updates;
+  }
+};
+
+TEST_F(Lifetime, OneSwitchedOffBeforeItsStartStartsOnceWhenItComesOnAgain) {
+  for (const bool byObject : {true, false}) {
+    GameObject& o = GameObject::Create("o");
+    StartCounter& c = o.AddComponent<StartCounter>();
+    auto switchTo = [&](bool on) { byObject ? o.SetActive(on) : c.SetEnabled(on); };
+    switchTo(false);
+    StepFrames(2);
+    switchTo(true);
+    switchTo(false);
+    switchTo(true);
+    StepFrames(2);
+    EXPECT_EQ(c.starts, 1) << byObject;
+    EXPECT_EQ(c.updatesAtStart, 0) << byObject;
+    EXPECT_EQ(c.updates, 2) << byObject;
+    engine::DestroyImmediate(o);
+  }
+}
+
 TEST_F(Lifetime, InstantiateAppendsCloneAndSceneLoadKeepsOnlySurvivors) {
   engine::TemplateRegistry::Register(
       {"Ball", [](engine::Transform*) -> GameObject& { return GameObject::Create("Ball"); }});
