@@ -12,6 +12,7 @@ PanelTheme& current() {
       .primary = ColorFromHex(0x2F6FDF),
       .secondary = ColorFromHex(0xECEEF2),
       .secondaryText = ColorFromHex(0x5A6070),
+      .link = ColorFromHex(0x2F86EB),
       .shadow = {0.0f, 0.0f, 0.0f, 0.35f},
   };
   return theme;

@@ -15,6 +15,7 @@ struct PanelTheme {
   Color primary;
   Color secondary;
   Color secondaryText;  // a label on secondary
+  Color link;           // a label that is a link
   Color shadow;
 };
 

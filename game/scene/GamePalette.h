@@ -13,6 +13,7 @@ inline const engine::Color kPrimary = engine::ColorFromHex(0xFF8A3D);
 inline const engine::Color kSecondary = engine::ColorFromHex(0xEDEFF3);
 // Dark enough on kSecondary (about 5 : 1) for a label that a landscape screen draws at 18 pixels.
 inline const engine::Color kSecondaryText = engine::ColorFromHex(0x5F6678);
+inline const engine::Color kLink = engine::ColorFromHex(0x2F86EB);
 inline const engine::Color kShadow{0.05f, 0.06f, 0.12f, 0.38f};
 
 inline engine::panel::PanelTheme Theme() {
@@ -22,6 +23,7 @@ inline engine::panel::PanelTheme Theme() {
           .primary = kPrimary,
           .secondary = kSecondary,
           .secondaryText = kSecondaryText,
+          .link = kLink,
           .shadow = kShadow};
 }
 
