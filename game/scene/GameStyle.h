@@ -3,21 +3,22 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PanelWidgets.h"
 #include "game/scene/GamePalette.h"
 
-// The look of the game's interface, in canvas units of a 720 × 1280 portrait phone (landscape screens match
-// the height instead): white rounded tiles and panels with a soft shadow over the sky, dark ink, white bold
-// digits with a dark outline over the board, one warm primary colour.
+// The look of the game's heads-up display, in canvas units of a 720 × 1280 portrait phone (landscape screens
+// match the height instead): white rounded tiles with a soft shadow over the sky, dark ink, white bold digits
+// with a dark outline over the board, one warm primary colour.
 namespace GameStyle {
 
-inline constexpr glm::vec2 kReferenceResolution{720.0f, 1280.0f};
+using namespace engine::panel;  // the shared widgets: Node, Stretched, Icon …
+
 // The panels' colours come from the game's palette; references, so that no copy depends on the order in
 // which the two headers' constants are made.
 inline const engine::Color& kInk = GamePalette::kTitle;
@@ -31,37 +32,17 @@ inline const engine::Color kBadge = engine::ColorFromHex(0xF2545B);
 inline const engine::Color kGold = engine::ColorFromHex(0xFFC93C);
 inline const engine::Color kOutline{0.12f, 0.14f, 0.24f, 0.9f};
 inline const engine::Color kShadow{0.05f, 0.07f, 0.16f, 0.30f};
-inline constexpr float kCornerRadius = 28.0f;
+// The display's canvas counts a near-square window as wide (ScreenFit), so that the display does not cover
+// the board.
+inline constexpr float kPortraitFrom = 1.35f;
 
-// An interface object under parent. anchor is a point of the parent's rectangle and also the object's
-// pivot, so position is the offset from that point: (0, 1) with (24, -24) sits 24 units in from the top left.
-engine::GameObject& Node(std::string name, engine::Transform* parent, glm::vec2 size,
-                         glm::vec2 position = {0.0f, 0.0f}, glm::vec2 anchor = {0.5f, 0.5f});
-// The parent's whole rectangle, less an inset on every side.
-engine::GameObject& Stretched(std::string name, engine::Transform* parent, float inset = 0.0f);
-
-// Keeps its canvas scaler matching the width of a portrait screen and the height of a landscape one, so the
-// interface keeps its size on a phone and does not cover the board in a desktop window.
-class CanvasFit : public engine::Component {
- public:
-  void Awake() override { Update(); }
-  void Update() override;
-  static float MatchFor(int screenWidth, int screenHeight);
-};
-
-// The root of a piece of interface: an overlay canvas that scales with the screen (the width of a portrait
-// screen, the height of a landscape one), takes touches, and sorts by order.
-engine::GameObject& CanvasRoot(std::string name, int sortingOrder);
-
-// A rounded rectangle of a colour; a radius of half the height makes a pill, of half the size a disc.
-engine::Image& Rounded(engine::GameObject& object, const engine::Color& color, float radius = kCornerRadius);
-// A rounded face over its soft shadow: an object with no image of its own whose first two children are
-// "Shadow" and "Face" (children added later draw over both). The face is returned.
+// A rounded face over the display's soft shadow: an object with no image of its own whose first two children
+// are "Shadow" and "Face" (children added later draw over both). The face is returned.
 engine::Image& Tile(engine::GameObject& object, const engine::Color& color, float radius = kCornerRadius,
                     glm::vec2 shadowOffset = {0.0f, -8.0f});
-engine::Image& Icon(engine::GameObject& object, engine::SpritePtr sprite);
 
-// A text in a box placed as Node places it, shrinking to fit; text is its key in the language tables.
+// A text in a box placed as Node places it, on one line, shrinking to fit; text is its key in the language
+// tables.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {},
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false,
@@ -78,8 +59,5 @@ engine::Button& TextButton(engine::Transform* parent, std::string name, std::str
 engine::Button& RoundIconButton(engine::Transform* parent, std::string name, engine::SpritePtr icon,
                                 const engine::Color& color, float diameter, glm::vec2 position = {},
                                 glm::vec2 anchor = {0.5f, 0.5f});
-
-// The scene's event system, made when there is none (buttons need one).
-void EnsureEventSystem();
 
 }  // namespace GameStyle

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFit.h"
 #include "game/scene/GameArt.h"
 #include "game/scene/GameStyle.h"
 #include "game/screens/GameWindow.h"
@@ -91,7 +92,7 @@ constexpr std::array<PropSlot, 4> kProps = {{
 // A badge disc at the top right corner of a tile.
 engine::Image& badge(Transform& tile, const std::string& name, const engine::Color& color, const char* text) {
   GameObject& disc = S::Node(name, &tile, {50.0f, 50.0f}, {12.0f, 12.0f}, kTopRight);
-  engine::Image& image = S::Rounded(disc, color, 25.0f);
+  engine::Image& image = S::RoundedImage(disc, color, 25.0f);
   image.raycastTarget = false;
   S::Label(&disc.transform(), "Text", text, 30, engine::Colors::white, {50.0f, 50.0f}, {0.0f, 1.0f},
            engine::TextAnchor::MiddleCenter, true);
@@ -218,7 +219,8 @@ void HudOrientation::Apply() {
 
 Built Build() {
   S::EnsureEventSystem();
-  GameObject& root = S::CanvasRoot("HUD", kSortingOrder);
+  GameObject& root = S::CanvasRoot("HUD", nullptr, engine::RenderMode::ScreenSpaceOverlay, kSortingOrder);
+  root.AddComponent<engine::panel::ScreenFit>(S::kPortraitFrom);
   GameWindow* window = engine::FindObjectOfType<GameWindow>();
   if (!window) window = &root.AddComponent<GameWindow>();
   UIManager* ui = UIManager::Instance();

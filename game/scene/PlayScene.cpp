@@ -19,6 +19,7 @@
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/Ball.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/DeadLineTrigger.h"
@@ -183,15 +184,15 @@ GameObject& successPanel() {
   GameObject& card = PanelKit::Card("Card", &root.transform(), kSuccessCard, {0.0f, kSuccessCardY});
   PanelKit::Label(&card.transform(), "Reward", "过关奖励", 36, PanelKit::kTitle, {520.0f, 60.0f},
                   {0.0f, 135.0f}, true);
-  PanelKit::Icon(&card.transform(), "Coin", "coin", {72.0f, 72.0f}, {-70.0f, 52.0f});
+  PanelKit::ArtIcon(&card.transform(), "Coin", "coin", {72.0f, 72.0f}, {-70.0f, 52.0f});
   engine::Text& amount = PanelKit::Label(&card.transform(), "Amount", "+50", 44, PanelKit::kPrimary,
                                          {160.0f, 72.0f}, {40.0f, 52.0f}, true);
   engine::Button& video =
-      PanelKit::MakeButton(&card.transform(), "videoBtn", "三倍领取", PanelKit::ButtonKind::Primary,
-                           {420.0f, 88.0f}, {0.0f, -45.0f});
+      PanelKit::PanelButton(&card.transform(), "videoBtn", "三倍领取", PanelKit::ButtonKind::Primary,
+                            {420.0f, 88.0f}, {0.0f, -45.0f});
   engine::Button& free =
-      PanelKit::MakeButton(&card.transform(), "freeBtn", "直接领取", PanelKit::ButtonKind::Secondary,
-                           {260.0f, 64.0f}, {0.0f, -138.0f});
+      PanelKit::PanelButton(&card.transform(), "freeBtn", "直接领取", PanelKit::ButtonKind::Secondary,
+                            {260.0f, 64.0f}, {0.0f, -138.0f});
   auto& window = root.AddComponent<SuccessWindow>();
   window.freeBtn = &free;
   window.videoBtn = &video;
@@ -209,8 +210,8 @@ GameObject& goalPanel(GameObject& marker) {
   GameObject& card = PanelKit::Card("Card", &root.transform(), kGoalCard, {0.0f, kGoalCardY});
   PanelKit::Label(&card.transform(), "Hint", "合成出这个数字即可过关", 32, PanelKit::kBody, {540.0f, 60.0f},
                   {0.0f, 60.0f});
-  engine::Button& go = PanelKit::MakeButton(&card.transform(), "closeBtn", "继续游戏",
-                                            PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -45.0f});
+  engine::Button& go = PanelKit::PanelButton(&card.transform(), "closeBtn", "继续游戏",
+                                             PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -45.0f});
   root.AddComponent<GoalPanel>().closeBtn = &go;
   auto& holder = root.AddComponent<GoalWindow>();
   holder.obj = &marker;
@@ -248,15 +249,15 @@ GameObject& settingWindow() {
   PanelKit::Label(&c, "Title", "设置", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 260.0f}, true);
   auto& window = root.AddComponent<SettingWindow>();
   window.mAnim = &card;
-  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                          {64.0f, 64.0f}, {230.0f, 270.0f});
+  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                           {64.0f, 64.0f}, {230.0f, 270.0f});
   window.bgmBtn = &switchRow(c, "音乐", "bgmOff", 160.0f);
   window.soundBtn = &switchRow(c, "音效", "soundOff", 70.0f);
   window.vibrateBtn = &switchRow(c, "振动", "vibrateOff", -20.0f);
-  window.resetBtn = &PanelKit::MakeButton(&c, "resetBtn", "清空棋盘", PanelKit::ButtonKind::Secondary,
-                                          {300.0f, 72.0f}, {0.0f, -120.0f});
-  window.continueBtn = &PanelKit::MakeButton(&c, "continueBtn", "继续游戏", PanelKit::ButtonKind::Primary,
-                                             {400.0f, 88.0f}, {0.0f, -230.0f});
+  window.resetBtn = &PanelKit::PanelButton(&c, "resetBtn", "清空棋盘", PanelKit::ButtonKind::Secondary,
+                                           {300.0f, 72.0f}, {0.0f, -120.0f});
+  window.continueBtn = &PanelKit::PanelButton(&c, "continueBtn", "继续游戏", PanelKit::ButtonKind::Primary,
+                                              {400.0f, 88.0f}, {0.0f, -230.0f});
   card.transform().SetLocalScale(glm::vec3(0.0f));
   root.SetActive(false);
   return root;
@@ -270,17 +271,17 @@ GameObject& propWindow() {
   window.mAnim = &card;
   window.title =
       &PanelKit::Label(&c, "Title", "万能球", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 250.0f}, true);
-  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                          {64.0f, 64.0f}, {230.0f, 260.0f});
+  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                           {64.0f, 64.0f}, {230.0f, 260.0f});
   window.freeProp = GameArt::IconSprite("universal");
   window.magnetProp = GameArt::IconSprite("magnet");
   window.vibrateProp = GameArt::IconSprite("shake");
   window.bombProp = GameArt::IconSprite("bomb");
-  window.photo = &PanelKit::Icon(&c, "photo", "universal", {200.0f, 200.0f}, {0.0f, 90.0f});
+  window.photo = &PanelKit::ArtIcon(&c, "photo", "universal", {200.0f, 200.0f}, {0.0f, 90.0f});
   window.currSprite = window.photo->sprite;
-  window.videoGetBtn = &PanelKit::MakeButton(&c, "videoGetBtn", "免费领取", PanelKit::ButtonKind::Primary,
-                                             {400.0f, 88.0f}, {0.0f, -90.0f});
-  window.coinGetBtn = &PanelKit::MakeButton(
+  window.videoGetBtn = &PanelKit::PanelButton(&c, "videoGetBtn", "免费领取", PanelKit::ButtonKind::Primary,
+                                              {400.0f, 88.0f}, {0.0f, -90.0f});
+  window.coinGetBtn = &PanelKit::PanelButton(
       &c, "coinGetBtn", Translation::TranslateFormat("{0} 金币购买", PropWindow::kPrice),
       PanelKit::ButtonKind::Secondary, {400.0f, 76.0f}, {0.0f, -200.0f});
   card.transform().SetLocalScale(glm::vec3(0.0f));
@@ -290,34 +291,34 @@ GameObject& propWindow() {
 
 // One collection item: the shape's icon on a tile, a lock over it, a ring when selected.
 engine::Template legoItem() {
-  return {
-      "LegoItem", [](engine::Transform* parent) -> GameObject& {
-        GameObject& item = PanelKit::Node("LegoItem", parent, {140.0f, 140.0f});
-        engine::Graphic& tile = PanelKit::RoundedImage(item, PanelKit::kSecondary, 24.0f);
-        GameObject& ring = PanelKit::Stretched("selected", &item.transform());
-        auto& ringImage = PanelKit::RoundedImage(ring, PanelKit::kPrimary, 24.0f);
-        ringImage.raycastTarget = false;
-        GameObject& inner = PanelKit::Node("inner", &item.transform(), {124.0f, 124.0f});
-        PanelKit::RoundedImage(inner, PanelKit::kSecondary, 20.0f).raycastTarget = false;
-        engine::Image& icon = PanelKit::Icon(&item.transform(), "unLock", "shape_sphere", {100.0f, 100.0f});
-        GameObject& lock = PanelKit::Stretched("locked", &item.transform());
-        auto& lockImage = PanelKit::RoundedImage(lock, {0.18f, 0.21f, 0.31f, 0.82f}, 24.0f);
-        lockImage.raycastTarget = false;
-        // Large enough to read at the landscape canvas's scale (a little over half a pixel per unit).
-        PanelKit::Label(&lock.transform(), "Text", "未解锁", 36, engine::Colors::white, {130.0f, 56.0f}, {},
-                        true);
-        ring.SetActive(false);
-        icon.gameObject().SetActive(false);
-        lock.SetActive(false);
-        auto& button = item.AddComponent<engine::Button>();
-        button.SetTargetGraphic(&tile);
-        auto& lego = item.AddComponent<Lego>();
-        lego.locked = &lockImage;
-        lego.unLock = &icon;
-        lego.selected = &ringImage;
-        lego.prop = &button;
-        return item;
-      }};
+  return {"LegoItem", [](engine::Transform* parent) -> GameObject& {
+            GameObject& item = PanelKit::Node("LegoItem", parent, {140.0f, 140.0f});
+            engine::Graphic& tile = PanelKit::RoundedImage(item, PanelKit::kSecondary, 24.0f);
+            GameObject& ring = PanelKit::Stretched("selected", &item.transform());
+            auto& ringImage = PanelKit::RoundedImage(ring, PanelKit::kPrimary, 24.0f);
+            ringImage.raycastTarget = false;
+            GameObject& inner = PanelKit::Node("inner", &item.transform(), {124.0f, 124.0f});
+            PanelKit::RoundedImage(inner, PanelKit::kSecondary, 20.0f).raycastTarget = false;
+            engine::Image& icon =
+                PanelKit::ArtIcon(&item.transform(), "unLock", "shape_sphere", {100.0f, 100.0f});
+            GameObject& lock = PanelKit::Stretched("locked", &item.transform());
+            auto& lockImage = PanelKit::RoundedImage(lock, {0.18f, 0.21f, 0.31f, 0.82f}, 24.0f);
+            lockImage.raycastTarget = false;
+            // Large enough to read at the landscape canvas's scale (a little over half a pixel per unit).
+            PanelKit::Label(&lock.transform(), "Text", "未解锁", 36, engine::Colors::white, {130.0f, 56.0f},
+                            {}, true);
+            ring.SetActive(false);
+            icon.gameObject().SetActive(false);
+            lock.SetActive(false);
+            auto& button = item.AddComponent<engine::Button>();
+            button.SetTargetGraphic(&tile);
+            auto& lego = item.AddComponent<Lego>();
+            lego.locked = &lockImage;
+            lego.unLock = &icon;
+            lego.selected = &ringImage;
+            lego.prop = &button;
+            return item;
+          }};
 }
 
 GameObject& legoWindow() {
@@ -327,15 +328,15 @@ GameObject& legoWindow() {
   PanelKit::Label(&c, "Title", "形状收藏", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 290.0f}, true);
   auto& window = root.AddComponent<LegoWindow>();
   window.mAnimRoot = &card;
-  window.closeBtn = &PanelKit::MakeButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                          {64.0f, 64.0f}, {250.0f, 300.0f});
+  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
+                                           {64.0f, 64.0f}, {250.0f, 300.0f});
   GameObject& content = PanelKit::Node("content", &c, {540.0f, 320.0f}, {0.0f, 70.0f});
   window.content = &content.transform();
   window.prop = legoItem();
-  window.unlockBtn = &PanelKit::MakeButton(
+  window.unlockBtn = &PanelKit::PanelButton(
       &c, "unlockBtn", Translation::TranslateFormat("{0} 金币解锁", LegoWindow::kUnlockPrice),
       PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -180.0f});
-  window.addGoldBtn = &PanelKit::MakeButton(
+  window.addGoldBtn = &PanelKit::PanelButton(
       &c, "addGoldBtn", "免费金币 +100", PanelKit::ButtonKind::Secondary, {320.0f, 72.0f}, {0.0f, -285.0f});
   card.transform().SetLocalScale(glm::vec3(0.0f));
   root.SetActive(false);

@@ -1,11 +1,7 @@
 #include "game/screens/PanelKit.h"
 
-#include <algorithm>
-
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenFit.h"
 #include "game/scene/GameArt.h"
 #include "game/screens/Translation.h"
 
@@ -21,29 +17,14 @@ std::size_t codePoints(std::string_view text) {
   return n;
 }
 
-// Matches the width of a portrait screen and the height of a landscape one, so a panel always fits.
-class ScreenFit : public engine::Component {
- public:
-  void LateUpdate() override {
-    if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
-      scaler->matchWidthOrHeight = engine::Screen::width() > engine::Screen::height() ? 1.0f : 0.0f;
-  }
-};
-
 }  // namespace
 
 engine::GameObject& PanelCanvas() {
   if (engine::GameObject* found = engine::GameObject::Find("PanelCanvas")) return *found;
-  if (!engine::EventSystem::current())
-    engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
-  engine::GameObject& root = engine::GameObject::Create("PanelCanvas");
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.sortingOrder = 10;  // over the heads-up display
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReferenceResolution;
-  root.AddComponent<ScreenFit>().LateUpdate();
-  root.AddComponent<engine::GraphicRaycaster>();
+  EnsureEventSystem();
+  // Over the heads-up display; a screen wider than tall is matched by its height, so a panel always fits.
+  engine::GameObject& root = CanvasRoot("PanelCanvas", nullptr, engine::RenderMode::ScreenSpaceOverlay, 10);
+  root.AddComponent<ScreenFit>(1.0f);
   return root;
 }
 
@@ -58,40 +39,29 @@ engine::GameObject& WindowRoot(std::string name, bool blocking, float dim) {
 
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position, bool bold) {
-  engine::Text& label = engine::panel::Label(parent, std::move(name), std::move(text), fontSize, color, size,
-                                             position, engine::TextAnchor::MiddleCenter, bold);
-  label.resizeTextForBestFit = true;
-  label.resizeTextMinSize = std::max(10, fontSize / 2);
-  label.resizeTextMaxSize = fontSize;
-  Translation::TranslateWidget(label);
-  return label;
+  return Translation::TranslateWidget(
+      ShrinkToFit(engine::panel::Label(parent, std::move(name), std::move(text), fontSize, color, size,
+                                       position, engine::TextAnchor::MiddleCenter, bold)));
 }
 
-engine::Button& MakeButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
-                           glm::vec2 size, glm::vec2 position) {
-  engine::GameObject& object = Node(std::move(name), parent, size, position);
+engine::Button& PanelButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
+                            glm::vec2 size, glm::vec2 position) {
+  engine::Button& button = BlankButton(parent, std::move(name), kind, size, position);
   const bool primary = kind == ButtonKind::Primary;
-  engine::Graphic& target =
-      RoundedImage(object, primary ? kPrimary : kSecondary, std::min(size.y * 0.5f, 44.0f));
   // A lone symbol (the close ×) is a picture more than a word: as large as the button lets it be, in ink.
   if (codePoints(label) == 1) {
-    Label(&object.transform(), "Text", std::move(label), static_cast<int>(size.y * 0.7f),
+    Label(&button.transform(), "Text", std::move(label), static_cast<int>(size.y * 0.7f),
           primary ? engine::Colors::white : kTitle, size, {}, true);
   } else {
-    Label(&object.transform(), "Text", std::move(label), 32, primary ? engine::Colors::white : kSecondaryText,
-          size - glm::vec2(16.0f, 8.0f), {}, primary);
+    Label(&button.transform(), "Text", std::move(label), 32, LabelColor(kind), size - glm::vec2(16.0f, 8.0f),
+          {}, primary);
   }
-  auto& button = object.AddComponent<engine::Button>();
-  button.SetTargetGraphic(&target);
   return button;
 }
 
-engine::Image& Icon(engine::Transform* parent, std::string name, std::string_view icon, glm::vec2 size,
-                    glm::vec2 position) {
-  engine::GameObject& object = Node(std::move(name), parent, size, position);
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = GameArt::IconSprite(icon);
-  image.preserveAspect = true;
+engine::Image& ArtIcon(engine::Transform* parent, std::string name, std::string_view icon, glm::vec2 size,
+                       glm::vec2 position) {
+  engine::Image& image = Icon(Node(std::move(name), parent, size, position), GameArt::IconSprite(icon));
   image.raycastTarget = false;
   return image;
 }

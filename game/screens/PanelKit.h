@@ -8,17 +8,15 @@
 #include "engine/render/Color.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelWidgets.h"
-#include "engine/ui/RectTransform.h"
 #include "game/scene/GamePalette.h"
 
 // The game's panels, in canvas units of a 720 × 1280 portrait phone, in the panel look it shares with the
 // SDK's windows (game/scene/GamePalette.h): rounded cards with a soft shadow over a dimmed board.
 namespace PanelKit {
 
-using namespace engine::panel;  // the shared widgets: Node, Card, RoundedImage …
+using namespace engine::panel;  // the shared widgets: Node, Card, RoundedImage, ButtonKind …
 using namespace GamePalette;    // kTitle, kPrimary …
 inline const engine::Color kDim{0.03f, 0.05f, 0.12f, 0.5f};
 inline constexpr float kPopSeconds = 0.25f;
@@ -30,15 +28,15 @@ engine::GameObject& PanelCanvas();
 // A window's root: full screen, with a dimmer that takes every touch (blocking = false lets presses reach
 // the board, for panels that do not pause play).
 engine::GameObject& WindowRoot(std::string name, bool blocking = true, float dim = kDim.a);
-// A label that shrinks to fit its box; text is its key in the language tables.
+// A label that may wrap and then shrinks to fit its box; text is its key in the language tables.
 engine::Text& Label(engine::Transform* parent, std::string name, std::string text, int fontSize,
                     const engine::Color& color, glm::vec2 size, glm::vec2 position = {}, bool bold = false);
-enum class ButtonKind { Primary, Secondary };
-engine::Button& MakeButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
-                           glm::vec2 size, glm::vec2 position = {});
-// An icon image (a ProceduralArt icon) of the given size.
-engine::Image& Icon(engine::Transform* parent, std::string name, std::string_view icon, glm::vec2 size,
-                    glm::vec2 position = {});
+// A button of the panels: its label in the language of the game, shrinking to fit.
+engine::Button& PanelButton(engine::Transform* parent, std::string name, std::string label, ButtonKind kind,
+                            glm::vec2 size, glm::vec2 position = {});
+// One of the game's icons (GameArt::IconSprite) of the given size; it takes no touches.
+engine::Image& ArtIcon(engine::Transform* parent, std::string name, std::string_view icon, glm::vec2 size,
+                       glm::vec2 position = {});
 
 // Scale tweens of a window's animated part: to 1 with back-out, and to 0 with back-in.
 void PopIn(engine::Transform& t);

@@ -21,8 +21,9 @@ std::string TranslateFormat(std::string_view key, int value) {
   }
 }
 
-void TranslateWidget(engine::Text& text) {
+engine::Text& TranslateWidget(engine::Text& text) {
   text.text = Translate(text.text);
+  return text;
 }
 
 }  // namespace Translation

@@ -13,6 +13,6 @@ std::string Translate(std::string_view key);
 // is used instead.
 std::string TranslateFormat(std::string_view key, int value);
 // A text widget just built with its key as its text: translated now, as the language tables say.
-void TranslateWidget(engine::Text& text);
+engine::Text& TranslateWidget(engine::Text& text);
 
 }  // namespace Translation
