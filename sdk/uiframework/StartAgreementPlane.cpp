@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "sdk/config/records/AppConfig.h"
 #include "sdk/tracking/DataTrackingManager.h"
 #include "sdk/uiframework/PanelStyle.h"
