@@ -3,6 +3,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 
 namespace engine::backend {
@@ -120,22 +121,30 @@ GLuint GLResources::TextureFor(const Texture2D* tex) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool alpha = tex->format() == TextureFormat::Alpha8;
+  const std::uint8_t* pixels = tex->pixels().data();
+  std::vector<std::uint8_t> rgba;
   if (alpha && kTextureSwizzle) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 tex->pixels().data());
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   } else if (alpha) {  // white with the coverage as alpha, as the swizzle would read it
-    std::vector<std::uint8_t> rgba(tex->pixels().size() * 4, 255);
+    rgba.assign(tex->pixels().size() * 4, 255);
     for (std::size_t i = 0; i < tex->pixels().size(); ++i) rgba[4 * i + 3] = tex->pixels()[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tex->pixels().data());
+    pixels = rgba.data();
   }
+  const bool oneByte = alpha && kTextureSwizzle;
+  const auto upload = [oneByte](GLint level, int width, int height, const std::uint8_t* data) {
+    glTexImage2D(GL_TEXTURE_2D, level, oneByte ? GL_R8 : GL_RGBA8, width, height, 0,
+                 oneByte ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, data);
+  };
+  upload(0, tex->width(), tex->height(), pixels);
   const bool mips = tex->mipmaps && tex->filterMode != FilterMode::Point;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  // Made here rather than by glGenerateMipmap, which llvmpipe runs as a draw per level, with shaders
+  // compiled for it: a third of a start in a window.
+  if (mips) {
+    GLint level = 0;
+    for (const MipLevel& m : MipChain(pixels, tex->width(), tex->height(), oneByte ? 1 : 4))
+      upload(++level, m.width, m.height, m.pixels.data());
+  }
   GLint min = GL_LINEAR, mag = GL_LINEAR;
   if (tex->filterMode == FilterMode::Point) {
     min = mag = GL_NEAREST;
