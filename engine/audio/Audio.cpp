@@ -14,7 +14,7 @@ struct State {
   // Destroyed in reverse: the device stops pulling before the mixer goes.
   std::unique_ptr<Mixer> mixer;
   std::unique_ptr<AudioOutput> output;
-  Event<bool>::Token focusToken = 0;
+  Subscription focus;
   bool background = false;
 
   bool effectsOn = true;
@@ -57,7 +57,7 @@ bool Audio::Open(const DeviceOpener& open) {
   if (!output) return false;
   s.mixer = std::move(mixer);
   s.output = std::move(output);
-  s.focusToken = Application::focusChanged().Add([](bool focused) {
+  s.focus = Application::focusChanged().Subscribe([](bool focused) {
     state().background = !focused;
     Update();
   });
@@ -70,8 +70,7 @@ bool Audio::Open(const DeviceOpener& open) {
 
 void Audio::Close() {
   State& s = state();
-  if (s.focusToken) Application::focusChanged().Remove(s.focusToken);
-  s.focusToken = 0;
+  s.focus.Reset();
   s.output.reset();
   s.mixer.reset();
   // Everything asked for starts afresh but the holds, which their owners register once.

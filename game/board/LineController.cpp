@@ -16,16 +16,11 @@ void LineController::Start() {
     material->SetTextureOffset(mainTexProperty, offset);
   }
   if (GameController* game = GameController::Instance())
-    guideToken_ = game->guideChanged.Add([this](bool on, glm::vec4 colour) {
+    guide_ = game->guideChanged.Subscribe([this](bool on, glm::vec4 colour) {
       if (!lineRenderer) return;
       lineRenderer->SetEnabled(on);
       if (on) setColor(colour);
     });
-}
-
-void LineController::OnDestroy() {
-  if (guideToken_ && GameController::IsInstantiated())
-    GameController::Instance()->guideChanged.Remove(guideToken_);
 }
 
 void LineController::setColor(const glm::vec4& colour) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/Event.h"
+#include "engine/core/Subscription.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "sdk/config/core/SingletonComponent.h"
@@ -25,8 +25,7 @@ class LineController : public VexoGames::Singleton::SingletonComponent<LineContr
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  engine::Event<bool, glm::vec4>::Token guideToken_ = 0;
+  engine::Subscription guide_;
 };

@@ -5,12 +5,7 @@
 
 void MixManager::Start() {
   if (GameController* game = GameController::Instance())
-    levelToken_ = game->levelUp.Add([this](int) { showSuccessPanel(); });
-}
-
-void MixManager::OnDestroy() {
-  if (levelToken_ && GameController::IsInstantiated())
-    GameController::Instance()->levelUp.Remove(levelToken_);
+    levelUp_ = game->levelUp.Subscribe([this](int) { showSuccessPanel(); });
 }
 
 void MixManager::setMix(bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscription.h"
 #include "engine/render/Camera.h"
 #include "sdk/config/core/SingletonComponent.h"
 
@@ -20,9 +21,8 @@ class MixManager : public VexoGames::Singleton::SingletonComponent<MixManager> {
   void hideGoalPanel();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void setMix(bool on);
-  std::uint64_t levelToken_ = 0;
+  engine::Subscription levelUp_;
 };

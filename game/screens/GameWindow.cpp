@@ -41,25 +41,15 @@ void GameWindow::Start() {
     tipsText->resizeTextMinSize = std::max(10, tipsText->fontSize / 2);
   }
   if (GameController* game = theGame()) {
-    refreshDataToken_ = game->refreshData.Add([this] { refreshData(); });
-    refreshScoreToken_ = game->refreshScore.Add([this] { refreshScore(); });
-    refreshGoldToken_ = game->refreshGold.Add([this] { refreshGold(); });
+    gameSubscriptions_.push_back(game->refreshData.Subscribe([this] { refreshData(); }));
+    gameSubscriptions_.push_back(game->refreshScore.Subscribe([this] { refreshScore(); }));
+    gameSubscriptions_.push_back(game->refreshGold.Subscribe([this] { refreshGold(); }));
     // A press on the board puts the tip away; a launch sends a prop ball off, so the buttons work again.
-    pressedToken_ = game->pressedOnBoard.Add([this] { hideTips(); });
-    launchedToken_ = game->launched.Add([this] { clickBlocked = false; });
+    gameSubscriptions_.push_back(game->pressedOnBoard.Subscribe([this] { hideTips(); }));
+    gameSubscriptions_.push_back(game->launched.Subscribe([this] { clickBlocked = false; }));
   }
   // The game may have drawn its stored state before this display listened.
   refreshData();
-}
-
-void GameWindow::OnDestroy() {
-  if (!GameController::IsInstantiated()) return;
-  GameController* game = GameController::Instance();
-  game->refreshData.Remove(refreshDataToken_);
-  game->refreshScore.Remove(refreshScoreToken_);
-  game->refreshGold.Remove(refreshGoldToken_);
-  game->pressedOnBoard.Remove(pressedToken_);
-  game->launched.Remove(launchedToken_);
 }
 
 void GameWindow::showBadge(engine::Image* badge, int index, int count) {

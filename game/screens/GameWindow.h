@@ -2,9 +2,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscription.h"
 #include "engine/render/Texture.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
@@ -81,13 +82,11 @@ class GameWindow : public VexoGames::Singleton::SingletonComponent<GameWindow> {
   static constexpr float kTipPopSeconds = 0.25f;
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void propBtnClick(PropType type, const char* tip);
   void showBadge(engine::Image* badge, int index, int count);
-  engine::Event<>::Token refreshDataToken_ = 0, refreshScoreToken_ = 0, refreshGoldToken_ = 0;
-  engine::Event<>::Token pressedToken_ = 0, launchedToken_ = 0;
+  std::vector<engine::Subscription> gameSubscriptions_;
   int shownGold_ = 0;
   bool goldShown_ = false;
 };

@@ -59,12 +59,8 @@ engine::Routine UIManager::generateComboText(int n) {
 
 void UIManager::AwakeValidly() {
   // The banner's routine runs on the controller that played the combo, as the board's own effects do.
-  comboToken_ = EffectController::comboPlayed.Add(
+  comboPlayed_ = EffectController::comboPlayed.Subscribe(
       [this](EffectController& effects, int n) { effects.StartCoroutine(generateComboText(n)); });
-}
-
-void UIManager::OnDestroy() {
-  EffectController::comboPlayed.Remove(comboToken_);
 }
 
 void UIManager::Update() {

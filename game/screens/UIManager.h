@@ -40,11 +40,10 @@ class UIManager : public VexoGames::Singleton::SingletonComponent<UIManager> {
   // True when a panel was found.
   bool closeTopmostPanel();
   void Update() override;
-  void OnDestroy() override;
 
  protected:
   void AwakeValidly() override;
 
  private:
-  engine::Event<EffectController&, int>::Token comboToken_{};
+  engine::Subscription comboPlayed_;
 };

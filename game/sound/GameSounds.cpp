@@ -52,22 +52,24 @@ void GameSounds::Start() {
   else
     engine::Audio::StopMusic(0.0f);
 
-  if (GameController::IsInstantiated()) {
-    game_ = GameController::Instance();
-    launchedToken_ = game_->launched.Add([] { play("launch", 0.7f); });
-    levelToken_ = game_->levelUp.Add([this](int) {
+  if (GameController* game = GameController::TryInstance()) {
+    subscriptions_.push_back(game->launched.Subscribe([] { play("launch", 0.7f); }));
+    subscriptions_.push_back(game->levelUp.Subscribe([this](int) {
       play("levelUp", 0.8f);
       buzz(kLevelUpBuzzMilliseconds);
-    });
+    }));
   }
   if (EffectController::IsInstantiated()) {
     effects_ = EffectController::Instance();
-    effectToken_ = effects_->played.Add([this](const char* effect, glm::vec3 pos) { onEffect(effect, pos); });
+    subscriptions_.push_back(
+        effects_->played.Subscribe([this](const char* effect, glm::vec3 pos) { onEffect(effect, pos); }));
   }
-  tapToken_ = engine::Button::anyClicked().Add([](engine::Button&) { play("tap", 0.5f); });
-  panelToken_ =
-      PanelKit::openedOrClosed().Add([](bool opened) { play(opened ? "panelOpen" : "panelClose", 0.5f); });
-  switchToken_ = SwitchState::changed().Add([this](const std::string& key, bool on) { onSwitch(key, on); });
+  subscriptions_.push_back(
+      engine::Button::anyClicked().Subscribe([](engine::Button&) { play("tap", 0.5f); }));
+  subscriptions_.push_back(PanelKit::openedOrClosed().Subscribe(
+      [](bool opened) { play(opened ? "panelOpen" : "panelClose", 0.5f); }));
+  subscriptions_.push_back(
+      SwitchState::changed().Subscribe([this](const std::string& key, bool on) { onSwitch(key, on); }));
 }
 
 void GameSounds::Update() {
@@ -78,17 +80,6 @@ void GameSounds::Update() {
     buzz(kBuzzMilliseconds * 3);
   }
   wasShaking_ = shaking;
-}
-
-void GameSounds::OnDestroy() {
-  if (game_) {
-    game_->launched.Remove(launchedToken_);
-    game_->levelUp.Remove(levelToken_);
-  }
-  if (effects_) effects_->played.Remove(effectToken_);
-  engine::Button::anyClicked().Remove(tapToken_);
-  PanelKit::openedOrClosed().Remove(panelToken_);
-  SwitchState::changed().Remove(switchToken_);
 }
 
 void GameSounds::onEffect(const char* effect, glm::vec3 pos) {

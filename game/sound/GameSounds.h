@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
-class GameController;
 class EffectController;
 namespace engine {
 class Button;
@@ -26,21 +26,14 @@ class GameSounds : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void onEffect(const char* effect, glm::vec3 pos);
   void onSwitch(const std::string& key, bool on);
   void buzz(int milliseconds) const;
 
-  engine::Ref<GameController> game_;
   engine::Ref<EffectController> effects_;
-  engine::Event<>::Token launchedToken_ = 0;
-  engine::Event<int>::Token levelToken_ = 0;
-  engine::Event<const char*, glm::vec3>::Token effectToken_ = 0;
-  engine::Event<engine::Button&>::Token tapToken_ = 0;
-  engine::Event<bool>::Token panelToken_ = 0;
-  engine::Event<const std::string&, bool>::Token switchToken_ = 0;
+  std::vector<engine::Subscription> subscriptions_;
   bool vibrateOn_ = true;
   bool wasShaking_ = false;
 };

@@ -53,7 +53,7 @@ void ErrorReport::SetWallClockForTests(std::function<double()> clock) {
 
 void ErrorReport::DoSomething() {
   Init();
-  if (!listener) listener = engine::Debug::errorLogReceived().Add(&ErrorReport::CSLogErrorHandler);
+  if (!listener) listener = engine::Debug::errorLogReceived().Subscribe(&ErrorReport::CSLogErrorHandler);
   engine::Debug::Log("错误日志汇报系统初始化");
 }
 
@@ -113,7 +113,6 @@ std::string ErrorReport::ReportUrl() {
 }
 
 void ErrorReport::ResetForTests() {
-  if (listener) engine::Debug::errorLogReceived().Remove(*listener);
   listener.reset();
   lastPostTime = -1e300;
   wallClock = nullptr;

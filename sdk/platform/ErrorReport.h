@@ -44,8 +44,7 @@ class ErrorReport {
   static inline double lastPostTime = -1e300;  // wall seconds
   static inline std::function<double()> wallClock;
   static inline std::optional<std::string> reportUrl;
-  static inline std::optional<engine::Event<const std::string&, const std::string&, engine::LogType>::Token>
-      listener;
+  static inline std::optional<engine::Subscription> listener;
 };
 
 }  // namespace VexoGames::Net

@@ -62,8 +62,8 @@ void DataTrackingManager::AwakeValidly() {
   const auto forgetLabel = [self](const Config::IGameConfig&) {
     if (self) self->label_.reset();
   };
-  configListeners_ = {Config::GameConfigHelper::onConfigLoadedEvent().Add(forgetLabel),
-                      Config::GameConfigHelper::onRemoteConfigLoadedEvent().Add(forgetLabel)};
+  configListeners_.push_back(Config::GameConfigHelper::onConfigLoadedEvent().Subscribe(forgetLabel));
+  configListeners_.push_back(Config::GameConfigHelper::onRemoteConfigLoadedEvent().Subscribe(forgetLabel));
 }
 
 const std::string& DataTrackingManager::UserLabel() {
@@ -244,9 +244,8 @@ void DataTrackingManager::OnApplicationFocus(bool focus) {
 }
 
 void DataTrackingManager::OnDestroy() {
-  if (configListeners_.size() != 2) return;  // a duplicate that never came to life
-  Config::GameConfigHelper::onConfigLoadedEvent().Remove(configListeners_[0]);
-  Config::GameConfigHelper::onRemoteConfigLoadedEvent().Remove(configListeners_[1]);
+  if (configListeners_.empty()) return;  // a duplicate that never came to life
+  configListeners_.clear();
   try {
     TalkingDataSdk::OnEnd();
   } catch (const std::exception& e) {

@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "sdk/config/core/SingletonComponent.h"
 #include "sdk/config/core/StringMap.h"
 #include "sdk/tracking/DataTracker.h"
@@ -66,7 +66,7 @@ class DataTrackingManager : public Singleton::SingletonComponent<DataTrackingMan
   std::string _appFlyersKey;
   std::vector<std::pair<std::type_index, DataTracker*>> _dataTrackers;
   std::optional<std::string> label_;
-  std::vector<std::uint64_t> configListeners_;
+  std::vector<engine::Subscription> configListeners_;
 };
 
 // The tracking layer's registration, for app/ to call once before the start-up hooks run: connects trackEvent

@@ -56,13 +56,9 @@ void GameUIManager::Init() {
   poolRoot_ = &pool;
 
   engine::Ref<GameUIManager> self = this;
-  sceneLoadedToken_ = gameObject().engine().sceneLoaded().Add([self](const std::string&) {
+  sceneLoaded_ = gameObject().engine().sceneLoaded().Subscribe([self](const std::string&) {
     if (self) self->RefreshCamera();
   });
-}
-
-void GameUIManager::OnDestroyed() {
-  if (sceneLoadedToken_) gameObject().engine().sceneLoaded().Remove(sceneLoadedToken_);
 }
 
 void GameUIManager::CloseAllUI() {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscription.h"
 #include "sdk/uiframework/Action.h"
 #include "sdk/uiframework/ComponentSingleton.h"
 #include "sdk/uiframework/WindowBase.h"
@@ -122,7 +122,6 @@ class GameUIManager : public ComponentSingleton<GameUIManager> {
 
  protected:
   void Init() override;
-  void OnDestroyed() override;
 
  private:
   template <class T>
@@ -141,7 +140,7 @@ class GameUIManager : public ComponentSingleton<GameUIManager> {
   }
 
   engine::Ref<engine::GameObject> poolRoot_;
-  engine::Event<const std::string&>::Token sceneLoadedToken_ = 0;
+  engine::Subscription sceneLoaded_;
 };
 
 }  // namespace vexo::uiframework

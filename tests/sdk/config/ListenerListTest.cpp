@@ -44,4 +44,22 @@ TEST(ListenerList, AListenerAddedDuringTheEventRunsFromTheNextOne) {
   EXPECT_EQ(event.Count(), 0u);
 }
 
+TEST(ListenerList, ASubscriptionTakesItsListenerOffAndOutlivesTheListSafely) {
+  auto event = std::make_unique<ListenerList<int>>();
+  int calls = 0;
+  engine::Subscription subscription = event->Subscribe([&](int n) { calls += n; });
+  std::thread([&] {
+    engine::Subscription other = event->Subscribe([&](int n) { calls += 100 * n; });
+  }).join();
+  event->Invoke(1);
+  EXPECT_EQ(calls, 1);
+  subscription.Reset();
+  event->Invoke(1);
+  EXPECT_EQ(calls, 1);
+
+  subscription = event->Subscribe([](int) {});
+  event.reset();
+  subscription.Reset();
+}
+
 }  // namespace
