@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,23 +22,13 @@ std::string readableTypeName(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-std::string messageOf(std::exception_ptr exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void LogCallbackException(const Component* alive, std::string_view callback, std::exception_ptr exception) {
   const std::string where = alive ? fmt::format("{0}.{1} of '{2}'", readableTypeName(typeid(*alive)),
                                                 callback, alive->gameObject().name())
                                   : fmt::format("{0} of a destroyed component", callback);
-  Debug::LogException(fmt::format("{0} (in {1})", messageOf(exception), where));
+  Debug::LogException(fmt::format("{0} (in {1})", ExceptionMessage(exception), where));
 }
 
 }  // namespace engine

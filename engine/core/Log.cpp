@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Guard.h"
+
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -84,13 +86,7 @@ void Debug::LogException(std::string_view message) {
   emit(std::string(message), LogType::Exception);
 }
 void Debug::LogException(std::exception_ptr e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    LogException(ex);
-  } catch (...) {
-    emit("unknown exception", LogType::Exception);
-  }
+  emit(ExceptionMessage(e), LogType::Exception);
 }
 
 void Debug::SetLevel(LogLevel level) {

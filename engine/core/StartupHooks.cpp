@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,11 +42,7 @@ void StartupHooks::Run(StartupPhase phase) {
   const auto hooks = s.hooks;
   for (const auto& h : hooks) {
     if (h.phase != phase) continue;
-    try {
-      h.run();
-    } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("start-up hook {0} failed: {1}", h.name, e.what()));
-    }
+    Guard({LogType::Error, fmt::format("start-up hook {0} failed: ", h.name)}, [&] { h.run(); });
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -229,11 +230,7 @@ void DesktopBridge::NativeThreadLoop() {
     auto work = std::move(work_.front());
     work_.pop_front();
     lock.unlock();
-    try {
-      work();
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-    }
+    Guard([&] { work(); });
     lock.lock();
   }
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
 
@@ -61,11 +62,7 @@ void NativeMessageModule::DeliverNow() {
     for (const Ref<NativeMessageReceiver> receiver : target->GetComponents<NativeMessageReceiver>()) {
       if (!receiver || !receiver->Handles(m.method)) continue;
       received = true;
-      try {
-        receiver->Receive(m.method, m.argument);
-      } catch (...) {
-        Debug::LogException(std::current_exception());
-      }
+      Guard([&] { receiver->Receive(m.method, m.argument); });
     }
     if (!received)
       Debug::LogWarning(

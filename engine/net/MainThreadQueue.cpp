@@ -1,5 +1,6 @@
 #include "engine/net/MainThreadQueue.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,11 +23,8 @@ void MainThreadQueue::Drain() {
     batch.swap(actions_);
   }
   for (auto& action : batch) {
-    try {
-      action();
-    } catch (...) {
-      Debug::LogException(std::current_exception());  // one failing completion does not stop the others
-    }
+    // One failing completion does not stop the others.
+    Guard([&] { action(); });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetModule.h"
 
@@ -74,11 +75,7 @@ void WorkerPool::Run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    try {
-      job();
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-    }
+    Guard([&] { job(); });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -23,12 +24,7 @@ void TweenModule::AfterRoutines() {
     const TweenPtr tween = run.tween;  // a callback may drop the caller's last handle
     if (!tween->IsActive() || tween->inSequence()) continue;
     run.elapsed += dt;
-    try {
-      tween->GoTo(run.elapsed);
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-      tween->Kill();
-    }
+    if (!Guard([&] { tween->GoTo(run.elapsed); })) tween->Kill();
   }
   std::erase_if(running_,
                 [](const Running& run) { return !run.tween->IsActive() || run.tween->inSequence(); });
@@ -45,12 +41,7 @@ int TweenModule::KillWhere(Match match, bool complete) {
   int killed = 0;
   for (const TweenPtr& tween : found) {
     if (!tween->IsActive()) continue;
-    try {
-      tween->Kill(complete);
-    } catch (...) {
-      Debug::LogException(std::current_exception());
-      tween->Kill();
-    }
+    if (!Guard([&] { tween->Kill(complete); })) tween->Kill();
     ++killed;
   }
   return killed;
