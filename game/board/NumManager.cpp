@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "game/board/MaterialPool.h"
 
@@ -20,15 +21,13 @@ engine::MaterialPtr NumManager::getNumMaterialById(int id) {
 
 void NumManager::loadAllMaterial() {
   for (const engine::TexturePtr& texture : numTextures) {
-    try {
+    engine::Guard({engine::LogType::Error, "material generate error. error="}, [&] {
       auto material = std::make_shared<engine::Material>("Decal/ProjectorDecal");
       material->SetTexture(engine::Material::kDecalTex, texture);
       material->SetTexture(engine::Material::kFalloffTex, fallOff);
       if (texture) material->SetName(texture->name());
       if (std::find(materials.begin(), materials.end(), material) == materials.end())
         materials.push_back(material);
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("material generate error. error=") + e.what());
-    }
+    });
   }
 }

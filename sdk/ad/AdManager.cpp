@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -29,13 +30,7 @@ namespace {
 using engine::Debug;
 
 std::string FailureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
+  return engine::ExceptionMessage(failure, "unknown failure");
 }
 
 // Runs fn; a failure is logged as an error naming `what`, and the caller goes on.

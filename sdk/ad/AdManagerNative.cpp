@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -51,11 +52,8 @@ void AdManager::showNative(engine::RectTransform& rect, int bound, int style, co
       fmt::format(">>>>>top{0}>>>>>left{1}>>>>>width{2}>>>>>height{3}\n>>>>>screenPos({4}, {5})", top, left,
                   width, height, p.x, p.y));
   const auto r = NativePlacement::Inset(left, top, width, height, bound);
-  try {
-    adAdapterInstance->showNative(r.x, r.y, r.width, r.height, position);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("AdManager showNative failed: ") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "AdManager showNative failed: "},
+                [&] { adAdapterInstance->showNative(r.x, r.y, r.width, r.height, position); });
 }
 
 void AdManager::showLastNative() {
@@ -64,11 +62,8 @@ void AdManager::showLastNative() {
 
 void AdManager::hideNative() {
   if (!adAdapterInstance) return;
-  try {
-    adAdapterInstance->hideNative();
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("AdManager hideNative failed: ") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "AdManager hideNative failed: "},
+                [&] { adAdapterInstance->hideNative(); });
   isShowingNative = false;
 }
 

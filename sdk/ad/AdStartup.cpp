@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/native/DesktopBridge.h"
@@ -49,11 +50,8 @@ void RegisterDesktopHandlers(const std::shared_ptr<engine::DesktopBridge>& bridg
         listener = registered->listener;
       }
       if (!listener) return;
-      try {
-        listener->Invoke("onForeground", {});
-      } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("onForeground failed: ") + e.what());
-      }
+      engine::Guard({engine::LogType::Error, "onForeground failed: "},
+                    [&] { listener->Invoke("onForeground", {}); });
     });
   });
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "sdk/ad/AdAdapterRegistry.h"
 
@@ -9,13 +10,7 @@ namespace VexoGames::ad {
 namespace {
 
 std::string Describe(std::exception_ptr failure) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown failure";
+  return engine::ExceptionMessage(failure, "unknown failure");
 }
 
 }  // namespace

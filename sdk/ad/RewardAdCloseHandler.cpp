@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/ad/AdClock.h"
@@ -137,20 +138,13 @@ void RewardAdCloseHandler::FirstTimeInit() {
 
 void RewardAdCloseHandler::Init(GameConfigPtr config) {
   if (!isInit) return;
-  try {
-    InitBase(std::move(config));
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("RewardAdCloseHandler Init") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "RewardAdCloseHandler Init"}, [&] { InitBase(std::move(config)); });
 }
 
 void RewardAdCloseHandler::RemoteInit(GameConfigPtr config) {
   if (!isInit) return;
-  try {
-    InitBase(std::move(config));
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("RewardAdCloseHandler RemoteInit") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "RewardAdCloseHandler RemoteInit"},
+                [&] { InitBase(std::move(config)); });
 }
 
 void RewardAdCloseHandler::InitBase(GameConfigPtr config) {
@@ -166,11 +160,8 @@ void RewardAdCloseHandler::ShowTips(const std::string& tips) {
 }
 
 void RewardAdCloseHandler::TrackEvalEvent(const std::string& _eventName) {
-  try {
-    VexoGames::ad::TrackAdEvent(_eventName);
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("RewardAdCloseHandler TrackEvalEvent ") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "RewardAdCloseHandler TrackEvalEvent "},
+                [&] { VexoGames::ad::TrackAdEvent(_eventName); });
 }
 
 // ---- Attribution ----
@@ -230,12 +221,10 @@ void RewardAdCloseHandler::trackingRegister() {
 
 void RewardAdCloseHandler::trackRV10() {
   if (PlayerPrefs::GetInt(GameUtils::CommonUtils_TRACKIO, 0) != 1) return;
-  try {
+  engine::Guard({engine::LogType::Log, ""}, [&] {
     CheckRVTrack();
     OldCheckRVTrack();
-  } catch (const std::exception& e) {
-    Debug::Log(e.what());
-  }
+  });
 }
 
 void RewardAdCloseHandler::CheckRVTrack() {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextTemplate.h"
 #include "engine/net/WebRequest.h"
@@ -18,12 +19,10 @@ using VexoGames::Android::JavaAppUpdatePlugin;
 using VexoGames::Utils::GameUtils;
 
 AppUpdatePlugin::AppUpdatePlugin() {
-  try {
+  engine::Guard({engine::LogType::Error, "AppUpdatePlugin: no plugin: "}, [&] {
     _javaPlugin = engine::NativeBridge::Current().GetInstance(JavaAppUpdatePlugin::kClass,
                                                               JavaAppUpdatePlugin::GetInstance);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("AppUpdatePlugin: no plugin: ") + e.what());
-  }
+  });
 }
 
 void AppUpdatePlugin::Init(bool isGooglePlay) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/Deployment.h"
 #include "sdk/platform/DeviceUtils.h"
@@ -74,11 +75,7 @@ void ErrorReport::CSLogErrorHandler(const std::string& condition, const std::str
   const auto config = Config::GameConfigHelper::GetRemoteConfig<Config::IGameConfig>();
   if (!config || !config->shouldOpenErrorReport()) return;
   inHandler = true;
-  try {
-    AddError(condition, stackTrace);
-  } catch (const std::exception& e) {
-    engine::Debug::Log(fmt::format("ErrorReport: {0}", e.what()));
-  }
+  engine::Guard({engine::LogType::Log, "ErrorReport: "}, [&] { AddError(condition, stackTrace); });
   inHandler = false;
 }
 

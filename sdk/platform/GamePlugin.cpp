@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
 #include "sdk/config/records/GameConfigHelper.h"
@@ -42,26 +43,20 @@ std::string pluginText(const char* method) {
 
 // Identifiers: the value is logged; a failure is an error (it reaches the error reporter) and gives "".
 std::string identifier(const char* what, const std::function<std::string()>& read) {
-  try {
+  return engine::GuardOr({}, {engine::LogType::Error, std::string(what) + " Error: "}, [&] {
     std::string value = read();
     Debug::Log(value);
     return value;
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(what) + " Error: " + e.what());
-    return {};
-  }
+  });
 }
 
 // Locale facts: logged as "<label>===" + value; a failure is only information.
 std::string localeFact(const char* method, const char* label, std::string fallback = {}) {
-  try {
+  return engine::GuardOr(fallback, {engine::LogType::Log, std::string(method) + " Error: "}, [&] {
     std::string value = pluginText(method);
     Debug::Log(std::string(label) + "===" + value);
     return value;
-  } catch (const std::exception& e) {
-    Debug::Log(std::string(method) + " Error: " + e.what());
-    return fallback;
-  }
+  });
 }
 
 }  // namespace
@@ -110,12 +105,9 @@ std::string GamePlugin::GetUserAgent() {
 }
 
 std::string GamePlugin::getAndroidMetaData(const std::string& key) {
-  try {
+  return engine::GuardOr({}, {engine::LogType::Error, "getAndroidMetaData Error: "}, [&] {
     return bridge().CallStatic<std::string>(JavaGamePlugin::kClass, JavaGamePlugin::getAndroidMetaData, key);
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("getAndroidMetaData Error: ") + e.what());
-    return {};
-  }
+  });
 }
 
 void GamePlugin::ShowTips(const std::string& s, int type, bool isDebug) {

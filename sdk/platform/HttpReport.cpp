@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "sdk/platform/ByteBuffer.h"
@@ -33,13 +34,11 @@ std::vector<std::uint8_t> HttpReport::FrameReport(std::span<const std::uint8_t> 
 }
 
 void HttpReport::HttpPost(const std::string& url, std::span<const std::uint8_t> payload, int timeOut) {
-  try {
+  engine::Guard({engine::LogType::Log, ""}, [&] {
     auto request = std::make_shared<HTTPRequest>(url, "POST", timeOut, [](const HTTPResponse&) {});
     request->SetPostBytes(FrameReport(payload));
     HTTPRequest::StartOnWorker(std::move(request));
-  } catch (const std::exception& e) {
-    engine::Debug::Log(e.what());
-  }
+  });
 }
 
 EventReport& EventReport::GetInstance() {

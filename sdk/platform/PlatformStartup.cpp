@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "sdk/config/core/SdkServices.h"
 #include "sdk/platform/DeviceUtils.h"
@@ -14,19 +15,12 @@ void RegisterStartupHooks() {
   using Config::SdkServices;
   SdkServices::SetAndroidMetaData(&GamePlugin::getAndroidMetaData);
   SdkServices::SetShowTips([](const std::string& text, int type, bool isDebug) {
-    try {
-      GamePlugin::ShowTips(text, type, isDebug);
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("ShowTips Error: ") + e.what());
-    }
+    engine::Guard({engine::LogType::Error, "ShowTips Error: "},
+                  [&] { GamePlugin::ShowTips(text, type, isDebug); });
   });
   SdkServices::SetDeviceIdfa([]() -> std::string {
-    try {
-      return DeviceUtils::getDeviceIdfa();
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("getDeviceIdfa Error: ") + e.what());
-      return {};
-    }
+    return engine::GuardOr({}, {engine::LogType::Error, "getDeviceIdfa Error: "},
+                           [&] { return DeviceUtils::getDeviceIdfa(); });
   });
 }
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace VexoGames::Singleton {
@@ -54,13 +55,11 @@ class SingletonComponent : public engine::Component {
     if (!instance) {
       const std::string& name = detail::ShortTypeName<T>();
       engine::Debug::Log(fmt::format("Create singleton object: {0}", name));
-      try {
+      engine::Guard([&] {
         engine::GameObject& object = engine::GameObject::Create(name);
         engine::DontDestroyOnLoad(object);
         instance = &object.AddComponent<T>();
-      } catch (...) {
-        engine::Debug::LogException(std::current_exception());
-      }
+      });
       if (!instance) {
         engine::Debug::LogWarning("Can't find singleton object: " + name);
         engine::Debug::LogError("Can't create singleton object: " + name);

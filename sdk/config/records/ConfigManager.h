@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogMasking.h"
 #include "engine/core/Object.h"
@@ -146,21 +147,15 @@ class ConfigManager {
   // Raises the loader's event and then the helper's; a failing listener is logged and ends the step.
   template <class Event, class HelperEvent>
   void announce(Event& event, HelperEvent& helperEvent) {
-    try {
+    engine::Guard([&] {
       event.Invoke(*config);
       if (helperEvent.Count() > 0) helperEvent.Invoke(*config);
-    } catch (...) {
-      engine::Debug::LogException(std::current_exception());
-    }
+    });
   }
 
   void failed() {
     if (onConfigFailedEvent.Count() == 0) return;
-    try {
-      onConfigFailedEvent.Invoke();
-    } catch (...) {
-      engine::Debug::LogException(std::current_exception());
-    }
+    engine::Guard([&] { onConfigFailedEvent.Invoke(); });
   }
 
   engine::Routine StartLoad() {
