@@ -27,63 +27,30 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-#include <fmt/format.h>
 
-#include "app/Session.h"
+#include "bench/BotPlayGame.h"
 #include "bench/Figure.h"
-#include "bench/RawBullet.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
-#include "game/scene/BoardLayout.h"
 
 namespace {
 
-namespace L = BoardLayout;
+using bench::BallCount;
+using bench::Game;
+using bench::kFrame;
+using bench::RawBoard;
+using bench::Sphere;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;  // a headless frame, as app/main.cpp steps it
-constexpr float kStep = 0.02f;         // the engine's fixed step
-constexpr int kRoundFrames = 600;      // 10 s of game time per round
-constexpr int kRoundSteps = 500;       // the same 10 s in raw fixed steps
+constexpr int kRoundFrames = 600;  // 10 s of game time per round
+constexpr int kRoundSteps = 500;   // the same 10 s in raw fixed steps
 constexpr int kRounds = 11;
 constexpr std::size_t kMinBalls = 40, kMaxBalls = 80;
 constexpr int kFill = 36;  // 4096s the filler keeps on the board; the bot's own balls come on top
 constexpr int kMemoryMinutes = 30, kGrowthFromMinute = 10;
-
-// One session per process: the layers' start-up hooks run once, and scene singletons live on.
-class Game {
- public:
-  Game() {
-    engine::Debug::SetLevel(engine::LogLevel::Error);
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / fmt::format("ballmerge-botplay-{:08x}", rd());
-    std::filesystem::create_directories(dir_);
-    app::Options options;
-    options.headless = true;
-    options.bot = true;
-    options.seed = 1;
-    options.dataDir = dir_;
-    options.logLevel = engine::LogLevel::Error;
-    session_ = std::make_unique<app::Session>(options, std::make_unique<engine::ManualClock>());
-  }
-  ~Game() {
-    session_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  engine::Engine& engine() { return session_->engine(); }
-  void Frame() { session_->engine().Step(kFrame); }
-  double seconds() { return engine().time().time; }
-
- private:
-  std::filesystem::path dir_;
-  std::unique_ptr<app::Session> session_;
-};
 
 // Ended in main, before the engine's own statics go.
 std::unique_ptr<Game> sharedGame;
@@ -91,10 +58,6 @@ std::unique_ptr<Game> sharedGame;
 Game& SharedGame() {
   if (!sharedGame) sharedGame = std::make_unique<Game>();
   return *sharedGame;
-}
-
-std::size_t BallCount() {
-  return BallManager::IsInstantiated() ? BallManager::Instance()->liveCount() : 0;
 }
 
 // Turns the ball in hand into a 4096 once it is ready, while the board holds fewer than kFill of them.
@@ -114,98 +77,6 @@ class BoardFiller : public engine::Component {
     inHand->id = GameController::kTopId;
     inHand->modifiedSelf();
   }
-};
-
-// A ball of the game as raw Bullet gets it.
-struct Sphere {
-  btScalar radius, mass, friction, rollingFriction, restitution, linearDamping, angularDamping;
-  btVector3 linearFactor, angularFactor, position, velocity;
-};
-
-// Every dynamic sphere body of the game's world that belongs to a ball on the board.
-std::vector<Sphere> SnapshotBalls(engine::Engine& e) {
-  std::vector<int> onBoard;
-  if (BallManager::IsInstantiated())
-    for (const auto& ref : BallManager::Instance()->balls)
-      if (const Ball* b = ref.get()) onBoard.push_back(b->gameObject().GetInstanceID());
-  std::vector<Sphere> out;
-  btDiscreteDynamicsWorld& world = engine::PhysicsModule::Of(e).world();
-  for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
-    const btRigidBody* body = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-    if (!body || !body->getUserPointer() || body->getCollisionShape()->isCompound()) continue;
-    const auto* owner = static_cast<const engine::PhysicsModule::Body*>(body->getUserPointer());
-    if (std::find(onBoard.begin(), onBoard.end(), owner->ownerId) == onBoard.end()) continue;
-    btScalar radius = 0.5f;
-    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-      radius = static_cast<const btSphereShape*>(body->getCollisionShape())->getRadius();
-    // A ball held by a prop's animation is kinematic for the moment: raw Bullet gets it as the ball it is.
-    const btScalar mass = body->getInvMass() > 0 ? 1.0f / body->getInvMass() : L::kBallMass;
-    out.push_back({radius, mass, body->getFriction(), body->getRollingFriction(), body->getRestitution(),
-                   body->getLinearDamping(), body->getAngularDamping(), body->getLinearFactor(),
-                   body->getAngularFactor(), body->getWorldTransform().getOrigin(),
-                   body->getLinearVelocity()});
-  }
-  return out;
-}
-
-// The board in raw Bullet: the floor disc (a 48-sided prism whose top is y = 0), the ring of rim boxes and
-// the spheres, drifted towards the centre each step as the game's Magnetic does for grounded balls.
-class RawBoard {
- public:
-  explicit RawBoard(const std::vector<Sphere>& spheres) {
-    auto floor = std::make_unique<btConvexHullShape>();
-    for (int i = 0; i < 48; ++i) {
-      const float a = 6.28318531f * static_cast<float>(i) / 48.0f;
-      const float x = L::kFloorRadius * std::cos(a), z = L::kFloorRadius * std::sin(a);
-      floor->addPoint(btVector3(x, -L::kFloorThickness, z), false);
-      floor->addPoint(btVector3(x, 0, z), false);
-    }
-    floor->recalcLocalAabb();
-    AddStatic(std::move(floor), btTransform::getIdentity(), L::kFloorFriction);
-    const float middle = L::kRimInnerRadius + L::kRimThickness * 0.5f;
-    const float length = 2.0f * (L::kRimInnerRadius + L::kRimThickness) *
-                         std::tan(3.14159265f / static_cast<float>(L::kRimSegments)) * 1.02f;
-    for (int i = 0; i < L::kRimSegments; ++i) {
-      const float a = 6.28318531f * static_cast<float>(i) / static_cast<float>(L::kRimSegments);
-      const btTransform pose(btQuaternion(btVector3(0, 1, 0), a),
-                             btVector3(middle * std::sin(a), L::kRimHeight * 0.5f, middle * std::cos(a)));
-      AddStatic(std::make_unique<btBoxShape>(btVector3(length, L::kRimHeight, L::kRimThickness) * 0.5f), pose,
-                L::kRimFriction);
-    }
-    for (const Sphere& s : spheres) {
-      btRigidBody& body = world_.Add(s.mass, std::make_unique<btSphereShape>(s.radius),
-                                     btTransform(btQuaternion::getIdentity(), s.position));
-      body.setFriction(s.friction);
-      body.setRollingFriction(s.rollingFriction);
-      body.setRestitution(s.restitution);
-      body.setDamping(s.linearDamping, s.angularDamping);
-      body.setLinearFactor(s.linearFactor);
-      body.setAngularFactor(s.angularFactor);
-      body.setSleepingThresholds(0.15f, 0.3f);
-      body.setLinearVelocity(s.velocity);
-      balls_.push_back({&body, s.radius});
-    }
-  }
-  void Step() {
-    for (const auto& [body, radius] : balls_) {
-      const btVector3& p = body->getWorldTransform().getOrigin();
-      if (p.y() > radius + 0.05f || p.x() * p.x() + p.z() * p.z() < 1e-4f) continue;
-      body->setLinearVelocity(btVector3(-p.x(), 0, -p.z()));
-      body->activate(true);
-    }
-    world_.Step(kStep);
-  }
-  btDiscreteDynamicsWorld& world() { return world_.world(); }
-
- private:
-  void AddStatic(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float friction) {
-    btRigidBody& body = world_.Add(0.0f, std::move(shape), pose);
-    body.setFriction(friction);
-    body.setRestitution(0.0f);
-  }
-
-  bench::RawWorld world_;
-  std::vector<std::pair<btRigidBody*, btScalar>> balls_;
 };
 
 // Resident sizes in kB from /proc/self/status.
@@ -319,7 +190,7 @@ void BM_BotPlay(benchmark::State& state) {
         state.SkipWithError("the board never held 40 balls");
         return;
       }
-      snapshot = SnapshotBalls(game.engine());
+      snapshot = bench::SnapshotBalls(game.engine());
       RawBoard rawBoard(snapshot);
       double sum = 0, lo = 1e9, hi = 0;
       bench::WorldFacts gameFacts, rawFacts;
