@@ -134,7 +134,7 @@ bool BoardBot::handlePanels() {
 }
 
 bool BoardBot::handleFullBoard(GameController&) {
-  if (!BallManager::IsInstantiated() || BallManager::Instance()->liveCount() <= kMaxBalls) return false;
+  if (!BallManager::IsInstantiated() || BallManager::Instance()->liveCount() <= maxBalls) return false;
   if (!GameWindow::IsInstantiated()) return false;
   GameWindow& hud = *GameWindow::Instance();
   if (hud.clickBlocked) return false;

@@ -32,8 +32,9 @@ class BoardBot : public engine::Component {
   int cancels() const { return cancels_; }
   int collectionVisits() const { return collectionVisits_; }
 
-  // More balls than this on the board and the bot clears it.
+  // More balls than this on the board and the bot clears it; a benchmark that keeps the board full raises it.
   static constexpr std::size_t kMaxBalls = 55;
+  std::size_t maxBalls = kMaxBalls;
 
  private:
   enum class Phase { Idle, Dragging };
