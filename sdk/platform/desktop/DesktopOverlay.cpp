@@ -4,18 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelTheme.h"
 #include "engine/ui/PanelWidgets.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFit.h"
 
 namespace VexoGames::Android {
 namespace {
@@ -48,33 +47,14 @@ bool WindowRunning() {
   return render && render->backend();
 }
 
-void Stretch(engine::GameObject& object) {
-  object.GetComponent<engine::RectTransform>()->Stretch();
-}
-
-// Landscape windows scale by height, so the card keeps its size against the board.
-float MatchForScreen() {
-  return engine::Screen::width() > engine::Screen::height() ? 1.0f : 0.0f;
-}
-
 DesktopOverlay& MakeOverlay() {
-  engine::GameObject& root = engine::GameObject::Create("DesktopOverlay");
-  root.AddComponent<engine::RectTransform>();
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.renderMode = engine::RenderMode::ScreenSpaceOverlay;
-  canvas.sortingOrder = DesktopOverlay::kSortingOrder;
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = panel::kReferenceResolution;
-  scaler.matchWidthOrHeight = MatchForScreen();
-  root.AddComponent<engine::GraphicRaycaster>();
+  engine::GameObject& root = panel::CanvasRoot(
+      "DesktopOverlay", nullptr, engine::RenderMode::ScreenSpaceOverlay, DesktopOverlay::kSortingOrder);
+  // Landscape windows scale by height, so the card keeps its size against the board.
+  root.AddComponent<panel::ScreenFit>(1.0f);
   engine::DontDestroyOnLoad(root);
   // Dialog buttons need an event system; a scene without interface may have none.
-  if (!engine::EventSystem::current()) {
-    engine::GameObject& events = engine::GameObject::Create("EventSystem");
-    engine::DontDestroyOnLoad(events);
-    events.AddComponent<engine::EventSystem>();
-  }
+  panel::EnsureEventSystem();
   auto& overlay = root.AddComponent<DesktopOverlay>();
   current = &overlay;
   return overlay;
@@ -127,8 +107,6 @@ float DesktopOverlay::toastAlpha() const {
 }
 
 void DesktopOverlay::Update() {
-  if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>())
-    scaler->matchWidthOrHeight = MatchForScreen();
   if (!toastRoot_) return;
   // Real time: a paused game (time scale 0) still shows its tips.
   toastAge_ += engine::Time::unscaledDeltaTime();
@@ -149,10 +127,8 @@ void DesktopOverlay::ShowNextToast() {
   toastAge_ = 0.0f;
 
   engine::GameObject& root =
-      panel::Node("Toast", &transform(), {kToastMaxWidth, kToastHeight}, {0.0f, kToastBottom});
+      panel::Node("Toast", &transform(), {kToastMaxWidth, kToastHeight}, {0.0f, kToastBottom}, {0.5f, 0.0f});
   auto* rect = root.GetComponent<engine::RectTransform>();
-  rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-  rect->SetPivot({0.5f, 0.0f});
   auto& group = root.AddComponent<engine::CanvasGroup>();
   group.alpha = 0.0f;
   group.blocksRaycasts = false;
@@ -195,8 +171,7 @@ void DesktopOverlay::ShowNextDialog() {
   dialogs_.pop_front();
 
   // A dimmer over the whole screen takes the touches meant for the game behind the card.
-  engine::GameObject& root = panel::Node("Dialog", &transform(), {0.0f, 0.0f});
-  Stretch(root);
+  engine::GameObject& root = panel::Stretched("Dialog", &transform());
   root.AddComponent<engine::Image>().color = kDimmer;
 
   engine::GameObject& card = panel::Card("Card", &root.transform(), kCardSize);
@@ -216,18 +191,11 @@ void DesktopOverlay::ShowNextDialog() {
   const float width = count > 0 ? (kCardInner - kButtonGap * static_cast<float>(count - 1)) / count : 0.0f;
   for (int i = 0; i < count; ++i) {
     const float x = -kCardInner * 0.5f + width * 0.5f + static_cast<float>(i) * (width + kButtonGap);
-    engine::GameObject& object =
-        panel::Node(fmt::format("Button{0}", i), &card.transform(), {width, kButtonHeight}, {x, -130});
     // The first button is the answer the dialog asks for.
-    const bool primary = i == 0;
-    engine::Image& image =
-        panel::RoundedImage(object, primary ? panel::Theme().primary : panel::Theme().secondary,
-                            std::min(kButtonHeight * 0.5f, 44.0f));
-    panel::Label(&object.transform(), "Text", shownDialog_.buttons[static_cast<std::size_t>(i)], 32,
-                 primary ? engine::Colors::white : panel::Theme().secondaryText, {width, kButtonHeight}, {},
-                 engine::TextAnchor::MiddleCenter, primary);
-    auto& button = object.AddComponent<engine::Button>();
-    button.SetTargetGraphic(&image);
+    engine::Button& button = panel::MakeButton(
+        &card.transform(), fmt::format("Button{0}", i), shownDialog_.buttons[static_cast<std::size_t>(i)],
+        i == 0 ? panel::ButtonKind::Primary : panel::ButtonKind::Secondary, {width, kButtonHeight},
+        {x, -130});
     // A card on its way out answers nothing, even when the next one is already up.
     button.onClick.AddListener([this, i, shown = &root] {
       if (dialogRoot_.get() == shown) Answer(i);
