@@ -13,6 +13,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace gui_testing {
 
@@ -33,7 +34,7 @@ struct Pixels {
 
 // A hidden window whose GL context the renderer draws in, offscreen, under the test's engine. Without any
 // display the test is skipped; scripts/test always provides one (Xvfb).
-class GuiFixture : public testing_support::EngineFixture {
+class GuiFixture : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   void SetUp() override {
     const char* x11 = std::getenv("DISPLAY");

@@ -16,10 +16,6 @@ class PortraitSceneFixture : public GuiFixture {
     if (IsSkipped()) return;
     engine::Screen::SetSize(720, 1280);
   }
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    GuiFixture::TearDown();
-  }
   // Builds the scene and plays frames of `dt` until the pole has risen and the first ball is ready in hand,
   // for at most five seconds of game time.
   void Start(double dt) {

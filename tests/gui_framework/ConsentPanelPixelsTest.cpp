@@ -9,14 +9,13 @@
 #include "sdk/uiframework/PanelStyle.h"
 #include "sdk/uiframework/StartAgreementPlane.h"
 #include "tests/gui/GuiFixture.h"
-#include "tests/support/ProcessState.h"
 
 namespace {
 
 using namespace vexo::uiframework;
 using gui_testing::Pixels;
 
-class ConsentPanelPixels : public gui_testing::GuiFixture, private testing_support::FreshProcessState {
+class ConsentPanelPixels : public gui_testing::GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();

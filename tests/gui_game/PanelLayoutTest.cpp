@@ -190,10 +190,6 @@ class PanelLayout : public gui_testing::GuiFixture, public testing::WithParamInt
     engine::Screen::SetSize(GetParam().screen.width, GetParam().screen.height);
   }
   testing_support::ScopedLanguage language_{GetParam().language};
-  void TearDown() override {
-    engine::Screen::SetSize(1280, 720);
-    GuiFixture::TearDown();
-  }
 };
 
 TEST_P(PanelLayout, EveryPanelOpensFromItsButtonWithItsTextsInTheirBoxesAndItsButtonsOnTheScreen) {

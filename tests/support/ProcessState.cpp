@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/render/Light.h"
@@ -53,6 +55,8 @@ void ResetEngine() {
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   engine::Screen::SetSize(1280, 720);
   engine::Input::Reset();
+  engine::Haptics::SetVibrator({});
+  engine::Audio::Close();
   engine::RenderSettings::Reset();
   engine::StartupHooks::ResetForTests();
   engine::PlayerPrefs::Close();
@@ -85,6 +89,7 @@ void ResetProcessState() {
   ResetEngine();
   // After the error reporter has let go of its own listener: a listener a test left is gone too.
   engine::Debug::logMessageReceived().Clear();
+  engine::Debug::errorLogReceived().Clear();
 }
 
 }  // namespace testing_support

@@ -2,9 +2,10 @@
 
 namespace testing_support {
 
-// Puts back what a test can leave behind in the process: the engine's statics (quit flag, input, screen,
-// focus, reachability, start-up hooks, render settings, log switches and listeners, native bridge, the
-// stored settings' open connection, the language variables of the environment) and the SDK's (service
+// Puts back what a test can leave behind in the process: the engine's statics (quit flag, input, vibrator,
+// sound output, screen, focus, reachability, start-up hooks, render settings, log switches and listeners,
+// native bridge, the stored settings' open connection, the language variables of the environment) and the
+// SDK's (service
 // hooks, records and their loader, texts, error reporter, trackers, ad close handler and clock, window
 // registry, default font). The persistent data path stays: a fixture that stores points it at its own
 // folder.

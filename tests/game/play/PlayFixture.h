@@ -9,10 +9,11 @@
 #include "game/board/GameController.h"
 #include "game/board/MoveManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 // The Main scene in a headless engine on a 720 × 1280 screen, with a fresh store; one fixed step per frame
 // unless a test steps otherwise.
-class PlayFixture : public testing_support::EngineFixture {
+class PlayFixture : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   static constexpr double kFrame = 0.02;
 

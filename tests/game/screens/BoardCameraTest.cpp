@@ -5,13 +5,11 @@
 #include "game/scene/BoardCamera.h"
 #include "game/scene/BoardLook.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
-class BoardCameraTest : public testing_support::EngineFixture {
- protected:
-  void TearDown() override { engine::Screen::SetSize(1280, 720); }
-};
+class BoardCameraTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {};
 
 // The board and the goal marker fill the free part of the view: inside the display's bands, and touching
 // the limiting ones (the sides of a phone, the top and bottom bands of a desktop window).

@@ -9,10 +9,11 @@
 #include "game/screens/GameWindow.h"
 #include "game/screens/UIManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 // The heads-up display as the scene builds it, over a game controller with no board, on a 720 × 1280
 // screen. The props' actions record what they are asked for.
-class HudFixture : public testing_support::EngineFixture {
+class HudFixture : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   void SetUp() override { engine::Screen::SetSize(720, 1280); }
 

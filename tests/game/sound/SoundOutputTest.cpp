@@ -41,7 +41,6 @@ class SoundOutputTest : public PlayFixture {
     Audio::bank().WaitUntilIdle();
     Frames(1);
   }
-  void TearDown() override { Audio::Close(); }
 
   std::uint64_t Now() const { return Audio::mixer()->FramesMixed(); }
   // Waits on the device, which keeps its own time, until `seconds` more are written.
@@ -207,7 +206,6 @@ namespace {
 // The vibration switch: a buzz on a bomb, a shake and a level up, none once the switch is off.
 class VibrationTest : public PlayFixture {
  protected:
-  void TearDown() override { engine::Haptics::SetVibrator({}); }
   std::vector<int> BuzzesOfABombAShakeAndALevelUp() {
     std::vector<int> buzzes;
     engine::Haptics::SetVibrator([&](int ms) { buzzes.push_back(ms); });
