@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
@@ -120,7 +121,7 @@ void DataTrackingManager::RegisterTracker(DataTracker& dataTracker) {
 
 void DataTrackingManager::trackEvent(const std::string& eventName, Utils::StringMap* parameters,
                                      Utils::StringMap* atadInfoParameters) {
-  try {
+  engine::Guard([&] {
     // TalkingData's copy is taken before the trackers add their entries; it costs nothing where the call
     // would reach neither a native SDK nor the log.
     const bool talkingDataHeard = TalkingDataSdk::Heard();
@@ -133,11 +134,8 @@ void DataTrackingManager::trackEvent(const std::string& eventName, Utils::String
     }
     const std::string label = UserLabel();
     for (const auto& [type, tracker] : _dataTrackers) {
-      try {
-        tracker->trackEvent(eventName, label, parameters, atadInfoParameters);
-      } catch (const std::exception& e) {
-        engine::Debug::LogException(e);
-      }
+      engine::Guard(
+          [&, tracker = tracker] { tracker->trackEvent(eventName, label, parameters, atadInfoParameters); });
     }
     if (talkingDataHeard) {
       if (parameters)
@@ -146,41 +144,27 @@ void DataTrackingManager::trackEvent(const std::string& eventName, Utils::String
         TalkingDataSdk::OnEvent(eventName);
     }
     if (!_appFlyersKey.empty()) AppsFlyerSdk::TrackRichEvent(eventName, parameters);
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
-  }
+  });
 }
 
 void DataTrackingManager::userSet(const Utils::StringMap& parameters) {
   const std::string json = Utils::GameUtils::DictionaryToJson(parameters);
   engine::Debug::Log("+++++++++++++++++++++userSet, jsonParams:" + json);
   for (const auto& [type, tracker] : _dataTrackers) {
-    try {
-      tracker->userSet(json);
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
+    engine::Guard([&, tracker = tracker] { tracker->userSet(json); });
   }
 }
 
 void DataTrackingManager::login() {
   for (const auto& [type, tracker] : _dataTrackers) {
     engine::Debug::Log("+++++++++++++++++++++login");
-    try {
-      tracker->login();
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
+    engine::Guard([&, tracker = tracker] { tracker->login(); });
   }
 }
 
 void DataTrackingManager::trackLevel(const std::string& type, const std::string& level) {
   for (const auto& [registered, tracker] : _dataTrackers) {
-    try {
-      tracker->trackLevel(type, level);
-    } catch (const std::exception& e) {
-      engine::Debug::LogException(e);
-    }
+    engine::Guard([&, tracker = tracker] { tracker->trackLevel(type, level); });
   }
 }
 
@@ -200,7 +184,7 @@ void DataTrackingManager::trackingIOManualInit() {
 
 void DataTrackingManager::NativeTrackEvent(const std::string& jsonData) {
   if (jsonData.empty()) return;
-  try {
+  engine::Guard({engine::LogType::Log, "JavaTrackEvent Error"}, [&] {
     const auto object = engine::ParseJson(jsonData);
     if (!object.is_object() || !object.contains("eventName")) return;
     const std::string eventName = object["eventName"].get<std::string>();
@@ -209,14 +193,12 @@ void DataTrackingManager::NativeTrackEvent(const std::string& jsonData) {
     AddMembers(object, "parameters", parameters);
     AddMembers(object, "atadInfoParameters", atadInfoParameters);
     trackEvent(eventName, &parameters, &atadInfoParameters);
-  } catch (const std::exception& e) {
-    engine::Debug::Log(std::string("JavaTrackEvent Error") + e.what());
-  }
+  });
 }
 
 void DataTrackingManager::IOSNativeTrackEvent(const std::string& jsonData) {
   if (jsonData.empty()) return;
-  try {
+  engine::Guard({engine::LogType::Log, "IOSrackEvent Error"}, [&] {
     const auto object = engine::ParseJson(jsonData);
     if (!object.is_object() || !object.contains("eventName")) return;
     const std::string eventName = object["eventName"].get<std::string>();
@@ -227,9 +209,7 @@ void DataTrackingManager::IOSNativeTrackEvent(const std::string& jsonData) {
     if (object.contains("callbackInfo"))
       atadInfoParameters["callbackInfo"] = JsonValueText(nlohmann::ordered_json(object["callbackInfo"]));
     trackEvent(eventName, &parameters, &atadInfoParameters);
-  } catch (const std::exception& e) {
-    engine::Debug::Log(std::string("IOSrackEvent Error") + e.what());
-  }
+  });
 }
 
 void DataTrackingManager::Start() {
@@ -246,11 +226,7 @@ void DataTrackingManager::OnApplicationFocus(bool focus) {
 void DataTrackingManager::OnDestroy() {
   if (configListeners_.empty()) return;  // a duplicate that never came to life
   configListeners_.clear();
-  try {
-    TalkingDataSdk::OnEnd();
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
-  }
+  engine::Guard([&] { TalkingDataSdk::OnEnd(); });
   engine::Debug::Log("onDestroy");
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -104,22 +105,17 @@ std::string ThinkingDataTracker::GetUserId() {
 void ThinkingDataTracker::init(const std::string&) {
   Debug::Log("ThinkingData Init Start");
   const auto* app = App();
-  try {
+  engine::Guard({engine::LogType::Error, "ThinkingData Error:"}, [&] {
     auto& bridge = engine::NativeBridge::Current();
     bridge.CallStatic(kPluginClass, "init", bridge.CurrentActivity(), app ? app->thinkingdataKey : "",
                       app ? app->thinkingdataUrl : "", GetUserId());
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("ThinkingData Error:") + e.what());
-  }
+  });
   Debug::Log("ThinkingData Init");
 }
 
 void ThinkingDataTracker::userSet(const std::string& parameters) {
-  try {
-    engine::NativeBridge::Current().CallStatic(kPluginClass, "userSet", parameters);
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("ThinkingData Error:") + e.what());
-  }
+  engine::Guard({engine::LogType::Error, "ThinkingData Error:"},
+                [&] { engine::NativeBridge::Current().CallStatic(kPluginClass, "userSet", parameters); });
   Debug::Log("ThinkingData UserSet");
 }
 
@@ -139,16 +135,14 @@ void ThinkingDataTracker::trackEvent(const std::string& eventName, const std::st
     PlayerPrefs::SetString(FirstActiveTimeKey, DefaultDateText());
     PlayerPrefs::SetString(FormatFirstActiveTime, GameUtils::TimeFormat(LocalNow()));
   }
-  try {
+  engine::Guard({engine::LogType::Error, "ThinkingData Error:"}, [&] {
     const auto* app = App();
     const auto name = app ? app->GetThinkingdatEvent(eventName) : std::nullopt;
     if (!name || name->empty()) return;
     engine::NativeBridge::Current().CallStatic(kPluginClass, "track", *name,
                                                GetShuJsonParams(eventName, parameters, atadInfoParameters));
     Debug::Log("ThinkingData track:" + *name);
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("ThinkingData Error:") + e.what());
-  }
+  });
 }
 
 nlohmann::ordered_json ThinkingDataTracker::BaseData() const {

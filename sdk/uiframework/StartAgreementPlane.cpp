@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/native/NativeBridge.h"
@@ -29,22 +30,18 @@ constexpr const char* kPrivacyPolicyTitle = "隐私政策";
 constexpr const char* kWebViewPlugin = "cn.vexo.game.android.WebViewPlugin";
 
 void Track(const char* eventName) {
-  try {
+  engine::Guard([&] {
     if (auto* tracking = VexoGames::Tracking::DataTrackingManager::Instance())
       tracking->trackEvent(eventName, nullptr, nullptr);
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
-  }
+  });
 }
 
 // The plugin's in-app web view; on the desktop the bridge opens the system browser.
 void OpenWebView(const std::string& url, const std::string& title) {
-  try {
+  engine::Guard([&] {
     engine::NativeBridge& bridge = engine::NativeBridge::Current();
     bridge.Call(bridge.GetInstance(kWebViewPlugin), "openWebView", url, title);
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
-  }
+  });
 }
 
 }  // namespace
