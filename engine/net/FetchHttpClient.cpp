@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/net/FetchTransfer.h"
 #include "engine/net/HttpClient.h"
@@ -16,11 +17,8 @@ std::map<int, std::unique_ptr<net_detail::FetchTransfer>>& running() {
 }
 
 void deliver(const std::function<void(HttpClient::Response)>& done, HttpClient::Response response) {
-  try {
-    done(std::move(response));
-  } catch (...) {
-    Debug::LogException(std::current_exception());  // as a worker's job would be logged
-  }
+  // As a worker's job would be logged.
+  Guard([&] { done(std::move(response)); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/backend/GLRenderer.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tools/panelshots/PanelTour.h"
@@ -113,11 +114,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 1;
-  try {
-    status = run(options, out);
-  } catch (const std::exception& e) {
-    engine::Debug::LogException(e);
-  }
+  engine::Guard([&] { status = run(options, out); });
   engine::PlayerPrefs::Close();
   std::filesystem::remove_all(options.dataDir, ec);
   return status;

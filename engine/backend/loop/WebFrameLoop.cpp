@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
 #include "engine/backend/loop/FrameLoop.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/input/Haptics.h"
 
 namespace engine::backend {
@@ -14,11 +14,8 @@ std::function<bool()>& current() {
 
 void tick() {
   bool more = false;
-  try {
-    more = current()();
-  } catch (...) {
-    Debug::LogException(std::current_exception());  // no exception crosses into the browser's loop
-  }
+  // No exception crosses into the browser's loop.
+  Guard([&] { more = current()(); });
   // The page's load time ends here (the benchmark reads it).
   EM_ASM({
     if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
