@@ -166,6 +166,10 @@ void Audio::AddMusicHold(std::function<bool()> holding) {
 void Audio::Update() {
   State& s = state();
   if (!s.mixer) return;
+  // Without a thread for the sounds, a slice of them each frame: the frame rate barely notices, and the
+  // effects and the music are ready within a second or so of the first frame.
+  constexpr double kSliceSeconds = 0.008;
+  theBank().RenderFor(kSliceSeconds);
   const bool paused = held(s);
   if (paused != s.sentPaused) {
     s.mixer->SetMusicPaused(paused);

@@ -50,7 +50,8 @@ class Audio {
   // The music also pauses while the window is in the background and while any of these holds.
   static void AddMusicHold(std::function<bool()> holding);
 
-  // Once a frame: starts the music once its track is rendered and follows the pauses.
+  // Once a frame: renders a slice of the sounds where no thread does, starts the music once its track is
+  // rendered and follows the pauses.
   static void Update();
 };
 

@@ -249,65 +249,103 @@ void addNote(std::vector<float>& out, float start, float hz, float length, float
   }
 }
 
-std::vector<float> music(const TrackStyle& style, float minSeconds, const std::atomic<bool>* stop) {
-  const float beat = 60.0f / style.bpm;
-  const float bar = 4.0f * beat;
-  const int phrases = std::max(1, static_cast<int>(std::ceil(minSeconds / (4.0f * bar))));
-  const float length = static_cast<float>(phrases) * 4.0f * bar;
-  const float tail = 3.0f;
-  std::vector<float> pad = Silence(length + tail), lead = Silence(length + tail);
-  Noise pick(style.seed);
+}  // namespace
 
+struct TrackRender::State {
+  State(const TrackStyle& style, float minSeconds)
+      : beat(60.0f / style.bpm),
+        bar(4.0f * beat),
+        phrases(std::max(1, static_cast<int>(std::ceil(minSeconds / (4.0f * bar))))),
+        length(static_cast<float>(phrases) * 4.0f * bar),
+        pad(Silence(length + kTail)),
+        lead(Silence(length + kTail)),
+        pick(style.seed) {}
+  static constexpr float kTail = 3.0f;
+  const float beat, bar;
+  const int phrases;
+  const float length;
+  std::vector<float> pad, lead;
+  Noise pick;
   int degree = 2;  // E5
-  for (int p = 0; p < phrases; ++p) {
-    if (stop && stop->load(std::memory_order_relaxed)) return {};
-    const auto& phrase = kPhrases[p == 0 ? 0 : pick.NextInt(kPhrases.size())];
-    for (int b = 0; b < 4; ++b) {
-      const Chord chord = phrase[b];
-      const float t0 = static_cast<float>(p * 4 + b) * bar;
-      // Pad: the triad around middle C, swelling in and overlapping the next bar.
-      const std::array<int, 3> triad{chord.root, chord.root + (chord.minor ? 3 : 4), chord.root + 7};
-      for (int n : triad)
-        addNote(pad, t0, Note(static_cast<float>(-9 + (n > 7 ? n - 12 : n))), bar + 0.8f, 0.06f, 0.6f, 0.8f,
-                0.0f);
-      // Bass: the root on the first and third beats.
-      for (int k : {0, 2})
-        addNote(pad, t0 + static_cast<float>(k) * beat, Note(static_cast<float>(-33 + chord.root)),
-                1.6f * beat, 0.16f, 0.01f, 0.3f, 0.5f);
-      // Melody: a walk on the pentatonic scale, a note on most beats, a chord tone on the first.
-      for (int k = 0; k < 4; ++k) {
-        if (k > 0 && pick.NextInt(10) < 3) continue;
-        if (k == 0) {
-          const int root = chord.root % 12;
-          int best = 0;
-          for (int i = 0; i < static_cast<int>(kPentatonic.size()); ++i)
-            if (std::abs(kPentatonic[i] % 12 - root) < std::abs(kPentatonic[best] % 12 - root) &&
-                std::abs(i - degree) <= 3)
-              best = i;
-          degree = best;
-        } else {
-          const int step = static_cast<int>(pick.NextInt(5)) - 2;
-          degree = std::clamp(degree + step, 0, static_cast<int>(kPentatonic.size()) - 1);
-        }
-        const float hold = (pick.NextInt(3) == 0 ? 2.0f : 1.0f) * beat;
-        addNote(lead, t0 + static_cast<float>(k) * beat, Note(3.0f + static_cast<float>(kPentatonic[degree])),
-                hold + 0.4f, 0.11f, 0.006f, 0.3f, 0.45f);
-      }
-    }
+  int nextBar = 0;
+  const std::array<Chord, 4>* phrase = nullptr;
+};
+
+TrackRender::TrackRender(std::string_view name, float minSeconds) : name_(name) {
+  if (const TrackStyle* style = findTrack(name)) state_ = std::make_unique<State>(*style, minSeconds);
+}
+TrackRender::~TrackRender() = default;
+
+bool TrackRender::Done() const {
+  return !state_ || state_->nextBar > state_->phrases * 4;
+}
+
+void TrackRender::Step() {
+  if (Done()) return;
+  State& s = *state_;
+  if (s.nextBar == s.phrases * 4) {
+    finish();
+    return;
   }
+  const int p = s.nextBar / 4, b = s.nextBar % 4;
+  ++s.nextBar;
+  if (b == 0) s.phrase = &kPhrases[p == 0 ? 0 : s.pick.NextInt(kPhrases.size())];
+  const float beat = s.beat, bar = s.bar;
+  Noise& pick = s.pick;
+  int& degree = s.degree;
+  const Chord chord = (*s.phrase)[b];
+  const float t0 = static_cast<float>(p * 4 + b) * bar;
+  // Pad: the triad around middle C, swelling in and overlapping the next bar.
+  const std::array<int, 3> triad{chord.root, chord.root + (chord.minor ? 3 : 4), chord.root + 7};
+  for (int n : triad)
+    addNote(s.pad, t0, Note(static_cast<float>(-9 + (n > 7 ? n - 12 : n))), bar + 0.8f, 0.06f, 0.6f, 0.8f,
+            0.0f);
+  // Bass: the root on the first and third beats.
+  for (int k : {0, 2})
+    addNote(s.pad, t0 + static_cast<float>(k) * beat, Note(static_cast<float>(-33 + chord.root)), 1.6f * beat,
+            0.16f, 0.01f, 0.3f, 0.5f);
+  // Melody: a walk on the pentatonic scale, a note on most beats, a chord tone on the first.
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0 && pick.NextInt(10) < 3) continue;
+    if (k == 0) {
+      const int root = chord.root % 12;
+      int best = 0;
+      for (int i = 0; i < static_cast<int>(kPentatonic.size()); ++i)
+        if (std::abs(kPentatonic[i] % 12 - root) < std::abs(kPentatonic[best] % 12 - root) &&
+            std::abs(i - degree) <= 3)
+          best = i;
+      degree = best;
+    } else {
+      const int step = static_cast<int>(pick.NextInt(5)) - 2;
+      degree = std::clamp(degree + step, 0, static_cast<int>(kPentatonic.size()) - 1);
+    }
+    const float hold = (pick.NextInt(3) == 0 ? 2.0f : 1.0f) * beat;
+    addNote(s.lead, t0 + static_cast<float>(k) * beat, Note(3.0f + static_cast<float>(kPentatonic[degree])),
+            hold + 0.4f, 0.11f, 0.006f, 0.3f, 0.45f);
+  }
+}
+
+void TrackRender::finish() {
+  State& s = *state_;
+  ++s.nextBar;
   // An echo a beat and a half behind gives the melody some room.
-  const std::size_t delay = static_cast<std::size_t>(1.5f * beat * kAudioSampleRate);
+  std::vector<float>& lead = s.lead;
+  const std::size_t delay = static_cast<std::size_t>(1.5f * s.beat * kAudioSampleRate);
   for (std::size_t i = delay; i < lead.size(); ++i) lead[i] += 0.3f * lead[i - delay];
 
   // What rings past the end folds back onto the start, so the loop has no seam.
-  const std::size_t size = static_cast<std::size_t>(length * kAudioSampleRate);
+  const std::size_t size = static_cast<std::size_t>(s.length * kAudioSampleRate);
   std::vector<float> out(size);
-  for (std::size_t i = 0; i < pad.size(); ++i) out[i % size] += pad[i] + lead[i];
+  for (std::size_t i = 0; i < s.pad.size(); ++i) out[i % size] += s.pad[i] + lead[i];
   Normalize(out, kMusicPeak);
-  return out;
+  samples_ = std::move(out);
+  s.pad = {};
+  s.lead = {};
 }
 
-}  // namespace
+AudioClip TrackRender::Take() {
+  return {name_, Done() ? std::move(samples_) : std::vector<float>{}};
+}
 
 std::vector<std::string> EffectNames() {
   std::vector<std::string> names{"launch"};
@@ -339,8 +377,12 @@ bool IsTrack(std::string_view name) {
 }
 
 AudioClip Track(std::string_view name, float minSeconds, const std::atomic<bool>* stop) {
-  const TrackStyle* style = findTrack(name);
-  return {std::string(name), style ? music(*style, minSeconds, stop) : std::vector<float>{}};
+  TrackRender render(name, minSeconds);
+  while (!render.Done()) {
+    if (stop && stop->load(std::memory_order_relaxed)) return {std::string(name), {}};
+    render.Step();
+  }
+  return render.Take();
 }
 
 }  // namespace engine::ProceduralSounds

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,24 @@ bool IsTrack(std::string_view name);
 // A calm loop of at least `minSeconds` that joins its end to its start without a seam. A `stop` that turns
 // true gives up early (the result is then of no use).
 AudioClip Track(std::string_view name, float minSeconds = 60.0f, const std::atomic<bool>* stop = nullptr);
+
+// The same track made a bar at a time (the last step adds the echo and closes the loop), for a platform
+// without threads that spreads the work over frames. Done at once for a name that is no track.
+class TrackRender {
+ public:
+  explicit TrackRender(std::string_view name, float minSeconds = 60.0f);
+  ~TrackRender();
+  bool Done() const;
+  void Step();
+  // The finished track (what Track gives); no samples before it is done.
+  AudioClip Take();
+
+ private:
+  struct State;
+  void finish();
+  std::string name_;
+  std::unique_ptr<State> state_;
+  std::vector<float> samples_;
+};
 
 }  // namespace engine::ProceduralSounds

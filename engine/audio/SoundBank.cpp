@@ -27,7 +27,6 @@ void SoundBank::RenderEffects() {
     startThread();
   }
   changed_.notify_all();
-  if (inline_) run();
 }
 
 bool SoundBank::RequestTrack(std::string_view name) {
@@ -39,19 +38,17 @@ bool SoundBank::RequestTrack(std::string_view name) {
     startThread();
   }
   changed_.notify_all();
-  if (inline_) run();
   return true;
 }
 
 void SoundBank::startThread() {
-  if (thread_.joinable()) return;
+  if (slices_ || thread_.joinable()) return;
   try {
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error& e) {
-    // A platform without threads (a browser build without them) renders in place, once, at the cost of a
-    // slower start.
+    // A platform without threads (a browser build without them) renders between frames.
     Debug::LogWarning(fmt::format("Sounds render on the main thread: {0}", e.what()));
-    inline_ = true;
+    slices_ = true;
   }
 }
 
@@ -61,7 +58,20 @@ AudioClipPtr SoundBank::Find(std::string_view name) const {
   return it == clips_.end() ? nullptr : it->second;
 }
 
-void SoundBank::WaitUntilIdle() const {
+void SoundBank::RenderFor(double seconds) {
+  if (!slices_) return;
+  const auto start = std::chrono::steady_clock::now();
+  while (renderSlice() &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+  }
+}
+
+void SoundBank::WaitUntilIdle() {
+  if (slices_) {
+    while (renderSlice()) {
+    }
+    return;
+  }
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
@@ -74,7 +84,6 @@ double SoundBank::RenderSeconds() const {
 void SoundBank::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (inline_ && queue_.empty()) return;
     changed_.wait(lock, [this] { return quit_ || !queue_.empty(); });
     if (quit_) return;
     const std::string job = std::move(queue_.front());
@@ -96,6 +105,44 @@ void SoundBank::run() {
     busy_ = false;
     changed_.notify_all();
   }
+}
+
+bool SoundBank::renderSlice() {
+  std::unique_lock lock(mutex_);
+  if (queue_.empty()) return false;
+  const std::string job = queue_.front();
+  busy_ = true;
+  lock.unlock();
+  const auto start = std::chrono::steady_clock::now();
+  AudioClipPtr made;
+  bool finished = false;
+  if (job.empty()) {
+    const std::vector<std::string> names = ProceduralSounds::EffectNames();
+    made = std::make_shared<AudioClip>(ProceduralSounds::Effect(names[nextEffect_]));
+    finished = ++nextEffect_ == names.size();
+  } else {
+    if (!track_ || trackName_ != job) {
+      track_ = std::make_unique<ProceduralSounds::TrackRender>(job);
+      trackName_ = job;
+    }
+    track_->Step();
+    if (track_->Done()) {
+      made = std::make_shared<AudioClip>(track_->Take());
+      track_.reset();
+      finished = true;
+    }
+  }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  lock.lock();
+  if (made) clips_[made->name] = std::move(made);
+  renderSeconds_ += spent.count();
+  if (finished) {
+    queue_.pop_front();
+    if (job.empty()) nextEffect_ = 0;
+  }
+  busy_ = false;
+  changed_.notify_all();
+  return true;
 }
 
 }  // namespace engine
