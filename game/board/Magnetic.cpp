@@ -1,6 +1,8 @@
 #include "game/board/Magnetic.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,23 +15,31 @@
 
 namespace {
 
-// Every ball within the search sphere that has a rigid body, once even if it has several colliders. The
-// lists are the component's own: this runs every physics step.
+// Every ball within the search sphere that has a rigid body, once even if it has several colliders (the
+// first of them counts). Duplicates are found by sorting, not by a search for each ball: the board may hold
+// hundreds. The lists are the component's own: this runs every physics step.
 template <class Fn>
-void forEachBall(const Magnetic& m, std::vector<engine::Collider*>& found,
-                 std::vector<engine::Rigidbody*>& seen, Fn fn) {
+void forEachBall(const Magnetic& m, Magnetic::Lists& lists, Fn fn) {
   const glm::vec3 centre = m.transform().position() + m.m_Position;
-  engine::Physics::OverlapSphere(centre, m.m_Radius, found, m.m_MagneticLayers);
-  seen.clear();
-  for (engine::Collider* collider : found) {
+  engine::Physics::OverlapSphere(centre, m.m_Radius, lists.found, m.m_MagneticLayers);
+  auto& balls = lists.balls;
+  balls.clear();
+  for (engine::Collider* collider : lists.found) {
     engine::GameObject& o = collider->gameObject();
     auto* body = o.GetComponent<engine::Rigidbody>();
     auto* ball = o.GetComponent<Ball>();
-    if (!body || !ball) continue;
-    if (std::find(seen.begin(), seen.end(), body) != seen.end()) continue;
-    seen.push_back(body);
-    fn(*ball, *body);
+    if (body && ball) balls.push_back({body, ball});
   }
+  auto& order = lists.byBody;
+  order.resize(balls.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&balls](std::uint32_t a, std::uint32_t b) {
+    return balls[a].body != balls[b].body ? std::less<>{}(balls[a].body, balls[b].body) : a < b;
+  });
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (balls[order[k]].body == balls[order[k - 1]].body) balls[order[k]].ball = nullptr;
+  for (const Magnetic::Found& f : balls)
+    if (f.ball) fn(*f.ball, *f.body);
 }
 
 // The solver parts resting balls by a hair, and the contact ends; a touch counts until the two centres are
@@ -91,7 +101,7 @@ void Magnetic::FixedUpdate() {
 void Magnetic::magnetBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
-  forEachBall(*this, found_, seen_, [game](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, lists_, [game](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
     forgetLeft(ball);
     const glm::vec3 p = ball.transform().position();
@@ -103,7 +113,7 @@ void Magnetic::repulseBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
   const glm::vec3 m = transform().position();
-  forEachBall(*this, found_, seen_, [game, m](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, lists_, [game, m](Ball& ball, engine::Rigidbody& body) {
     if (!drifts(ball, *game)) return;
     const glm::vec3 b = ball.transform().position();
     body.AddForce(glm::vec3(m.x - b.x, 0.0f, m.z - b.z) * -2000.0f, engine::ForceMode::Force);
@@ -112,7 +122,7 @@ void Magnetic::repulseBall() {
 }
 
 void Magnetic::magnetBalls() {
-  forEachBall(*this, found_, seen_, [this](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, lists_, [this](Ball& ball, engine::Rigidbody& body) {
     if (ball.state == BallState::BORN || ball.haveCollision) return;
     engine::Debug::Log("发生磁吸 " + std::to_string(ball.id));
     const glm::vec3 p = ball.transform().position();

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
 #include "sdk/config/core/SingletonComponent.h"
+
+class Ball;
 
 // At the board centre: keeps grounded balls drifting to the middle every physics step, and performs the
 // shake's outward push.
@@ -28,8 +31,18 @@ class Magnetic : public VexoGames::Singleton::SingletonComponent<Magnetic> {
 
   void FixedUpdate() override;
 
+  // What the search for balls keeps between physics steps, so that it does not allocate.
+  struct Found {
+    engine::Rigidbody* body;
+    Ball* ball;
+  };
+  struct Lists {
+    std::vector<engine::Collider*> found;
+    std::vector<Found> balls;
+    std::vector<std::uint32_t> byBody;
+  };
+
  private:
-  std::vector<engine::Collider*> found_;
-  std::vector<engine::Rigidbody*> seen_;
+  Lists lists_;
   float driftPause_ = 0.0f;
 };
