@@ -50,6 +50,7 @@ Transform::~Transform() {
 }
 
 void Transform::Forget() {
+  ++poseChanges_;
   cached_ = 0;
   for (Transform* child : children_) child->Changed();
 }

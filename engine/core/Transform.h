@@ -85,10 +85,16 @@ class Transform : public Component {
   static std::uint64_t LayoutChanges() { return layoutChanges_; }
   static void NoteLayoutChange() { ++layoutChanges_; }
 
+  // Counts the moves this transform is told of: its own, and those above it while it keeps a world pose.
+  // After reading rotation() (which keeps one here and above), an unchanged count means that neither this
+  // transform nor any above it has moved since.
+  std::uint32_t poseChanges() const { return poseChanges_; }
+
  private:
   // World poses are read far more often than they change (every ball, every frame, up the parent chain), so
   // each is kept until this transform or one above it moves. Stale caches of this and everything below.
   void Changed() {
+    ++poseChanges_;
     if (laidOut_) ++layoutChanges_;
     if (cached_) Forget();
   }
@@ -103,6 +109,7 @@ class Transform : public Component {
   // Which of the world pose's caches hold. Computing one below computes the same one above it first, so
   // where none holds, none holds anywhere below either, and forgetting stops there.
   mutable unsigned cached_ = 0;
+  std::uint32_t poseChanges_ = 0;
   bool laidOut_ = false;
   static inline std::uint64_t layoutChanges_ = 0;
   mutable glm::mat4 world_{1.0f}, inverse_{1.0f};

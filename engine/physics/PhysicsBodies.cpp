@@ -229,6 +229,7 @@ void PhysicsModule::Rebuild(GameObject& object) {
   body.setInterpolationWorldTransform(transform);
   b.lastPosition = pose.position;
   b.lastRotation = pose.rotation;
+  b.poseKeptAt.reset();
 
   b.trigger = !colliders_.empty() &&
               std::all_of(colliders_.begin(), colliders_.end(), [](Collider* c) { return c->isTrigger(); });

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace engine {
 
 class Engine;
+namespace physics_detail {
+class PoseWalk;
+}
 
 // A static triangle mesh with its bounding-volume tree, built once per SetMesh and shared by the rescaled
 // shapes made from it.
@@ -48,6 +52,9 @@ struct Rigidbody::Body {
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 lastScale{1.0f};
+  // The transform's count of moves when its pose last matched the body's and the body was not going to
+  // move it itself (static, kinematic or asleep); while it stays the same the pose needs no look.
+  std::optional<std::uint32_t> poseKeptAt;
   int layer = 0;
   bool inWorld = false;
   bool dynamic = false;
@@ -142,6 +149,7 @@ class PhysicsModule : public EngineModule {
   void RemoveFromWorld(Body& body);
   void DeleteBody(Body& body);
   void SyncBodiesFromTransforms();
+  void SyncPose(Body& body, physics_detail::PoseWalk& poses);
   void WakeAround(const btCollisionObject& moved);
   void WriteBackPoses();
   void DispatchContacts();

@@ -19,23 +19,7 @@ void PhysicsModule::SyncBodiesFromTransforms() {
     Body& b = *owned;
     if (!b.inWorld) continue;
     btRigidBody& body = *b.bullet;
-    const WorldPose pose = poses.Of(*b.transform);
-    if (pose.scale != b.lastScale) RebuildShapes(b, pose.scale);
-    if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
-      const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
-      const bool still = !b.dynamic && !b.kinematic;
-      if (still) WakeAround(body);  // what rested on it where it was
-      body.setWorldTransform(transform);
-      // A kinematic body keeps its previous pose so that Bullet derives its velocity from the move.
-      if (!b.kinematic) body.setInterpolationWorldTransform(transform);
-      world_->updateSingleAabb(&body);
-      if (still)
-        WakeAround(body);  // and what it moved into
-      else
-        body.activate(true);
-      b.lastPosition = pose.position;
-      b.lastRotation = pose.rotation;
-    }
+    if (!b.poseKeptAt || *b.poseKeptAt != b.transform->poseChanges()) SyncPose(b, poses);
     if (const int layer = b.gameObject->layer() & 31; layer != b.layer) {
       b.layer = layer;
       body.setUserIndex(layer);
@@ -46,6 +30,33 @@ void PhysicsModule::SyncBodiesFromTransforms() {
       b.startVelocity = body.getLinearVelocity();
       b.wasActive = body.isActive();
     }
+  }
+}
+
+void PhysicsModule::SyncPose(Body& b, physics_detail::PoseWalk& poses) {
+  btRigidBody& body = *b.bullet;
+  const WorldPose pose = poses.Of(*b.transform);
+  if (pose.scale != b.lastScale) RebuildShapes(b, pose.scale);
+  b.poseKeptAt.reset();
+  if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
+    const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
+    const bool still = !b.dynamic && !b.kinematic;
+    if (still) WakeAround(body);  // what rested on it where it was
+    body.setWorldTransform(transform);
+    // A kinematic body keeps its previous pose so that Bullet derives its velocity from the move.
+    if (!b.kinematic) body.setInterpolationWorldTransform(transform);
+    world_->updateSingleAabb(&body);
+    if (still)
+      WakeAround(body);  // and what it moved into
+    else
+      body.activate(true);
+    b.lastPosition = pose.position;
+    b.lastRotation = pose.rotation;
+  } else if (!b.dynamic || !body.isActive()) {
+    // Most of the board stands still most of the time: the static rim and floor, resting balls. An awake
+    // dynamic body is moved by its own write-back after every step, so watching it would gain nothing.
+    b.transform->rotation();
+    b.poseKeptAt = b.transform->poseChanges();
   }
 }
 

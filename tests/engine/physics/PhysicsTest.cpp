@@ -489,6 +489,34 @@ TEST_F(PhysicsTest, MovingAStaticColliderWakesTheBodiesSleepingOnIt) {
   EXPECT_NEAR(ball.transform().position().y, -0.5f, 0.03f);
 }
 
+TEST_F(PhysicsTest, BodiesThatStoodStillFollowAMoveOfATransformAboveThem) {
+  // A static box two levels down and a sleeping ball under the same root; the move comes after both have
+  // stood still for a while, and once with the pose read between the move and the step.
+  for (const bool readBetween : {false, true}) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& middle = GameObject::Create("middle");
+    middle.transform().SetParent(&root.transform(), false);
+    GameObject& box = GameObject::Create("box");
+    box.transform().SetParent(&middle.transform(), false);
+    box.transform().SetLocalPosition({0, -0.5f, 0});
+    box.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    GameObject& ball = Ball("ball", {0, 0.5f, 0});
+    ball.transform().SetParent(&root.transform(), true);
+    Steps(100);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    root.transform().SetPosition({10, 0, 0});
+    if (readBetween) (void)box.transform().rotation(), (void)ball.transform().rotation();
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}, hit)) << "read between: " << readBetween;
+    EXPECT_EQ(hit.collider->gameObject().name(), "ball");
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    ASSERT_TRUE(Physics::Raycast({11.5f, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "box");
+    DestroyImmediate(root);
+  }
+}
+
 TEST_F(PhysicsTest, DestroyingObjectsInsideAContactCallbackIsSafe) {
   GameObject& a = Ball("a", {0, 0, 0});
   GameObject& b = Ball("b", {0.9f, 0, 0});
