@@ -14,7 +14,7 @@ namespace app {
 class HostBot : public engine::Component {
  public:
   static constexpr double kConsentDelay = 2.0;         // seconds of reading before agreeing
-  static constexpr double kConsentLongest = 20.0;      // agree by then even without a remote configuration
+  static constexpr double kConsentLongest = 20.0;      // agree by then when the remote configuration failed
   static constexpr double kInterstitialEvery = 120.0;  // seconds of game time
   static constexpr double kRetryEvery = 2.0;           // seconds between readiness checks of a request
   static constexpr double kGiveUpAfter = 30.0;         // seconds a request may wait

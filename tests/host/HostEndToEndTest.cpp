@@ -2,6 +2,7 @@
 // by the bot, headless, as a developer would run it.
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ class HostEndToEnd : public ::testing::Test {
     return o;
   }
 
-  // ballmerge --headless --bot --sdk-host against the server, on the fixture's data directory.
-  GameRun Play(double seconds) {
+  // ballmerge --headless --bot --sdk-host against the server, on the fixture's data directory; Finish waits
+  // for it and reads what it left.
+  std::unique_ptr<ChildProcess> Start(double seconds) {
     const std::string url = server.url();
     std::vector<std::string> args = {BALLMERGE_BINARY,
                                      "--headless",
@@ -75,19 +77,23 @@ class HostEndToEnd : public ::testing::Test {
                                      std::to_string(kTestErrorEvery)};
     const auto out = output.path() / ("out" + std::to_string(runs_));
     const auto err = output.path() / ("err" + std::to_string(runs_));
-    ChildProcess game(args, out, err);
+    auto game = std::make_unique<ChildProcess>(args, out, err);
+    if (!game->started()) ADD_FAILURE() << "cannot start " << BALLMERGE_BINARY;
+    return game;
+  }
+
+  static GameRun Finish(ChildProcess& game) {
     GameRun run;
-    if (!game.started()) {
-      ADD_FAILURE() << "cannot start " << BALLMERGE_BINARY;
-      return run;
-    }
+    if (!game.started()) return run;
     run.exitCode = game.Wait(kRealSecondsLimit);
     if (game.timedOut()) ADD_FAILURE() << "the run did not end within " << kRealSecondsLimit << " s";
-    run.log = ReadFile(err);
-    const auto lines = Lines(ReadFile(out));
+    run.log = game.Errors();
+    const auto lines = Lines(game.Output());
     if (!lines.empty()) run.summary = ordered::parse(lines.back(), nullptr, false);
     return run;
   }
+
+  GameRun Play(double seconds) { return Finish(*Start(seconds)); }
 
   std::vector<ordered> Records(const std::string& kind, std::size_t fromSeq = 0) const {
     std::vector<ordered> found;
@@ -182,6 +188,29 @@ TEST_F(HostEndToEnd, TheHostFetchesAFreshConfigurationLogsInBeforeItsBatchesAndR
   // The game keeps its test errors 150 ms of wall time apart, and a fast machine plays the run in about a
   // second: what counts is that each one logged came as a report.
   EXPECT_GE(expected, 1);
+}
+
+TEST_F(HostEndToEnd, TheBotAgreesOnlyOnceALateConfigurationIsInAndTheTapIsQueued) {
+  // The server holds every answer until the game has played well past the bot's longest wait in game time, as
+  // a loaded machine or a slow network does to a headless run that races ahead of the wall. The stall is
+  // only a guard; the test releases it.
+  server.SetFaults({.stallSeconds = kRealSecondsLimit});
+  // The second test error line comes at 40 s of game time or later, and well before the run's end.
+  const auto game = Start(kGameSeconds);
+  ASSERT_TRUE(game->WaitForError("Developer test error 2 ", kRealSecondsLimit)) << game->Errors();
+  server.SetFaults({});
+  server.ReleaseStalls();
+  const GameRun run = Finish(*game);
+  ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+
+  const auto configured = run.log.find("Config Loaded!");
+  const auto agreed = run.log.find("Bot: agrees to the user agreement");
+  ASSERT_NE(configured, std::string::npos);
+  ASSERT_NE(agreed, std::string::npos);
+  EXPECT_LT(configured, agreed) << "the bot agreed before the configuration was in";
+  std::size_t taps = 0;
+  for (const auto& event : Queued(run)) taps += event.rfind("StartAgreementPlaneConfirmClick@", 0) == 0;
+  EXPECT_EQ(taps, 1u);
 }
 
 TEST_F(HostEndToEnd, AfterRunsAgainstAFailingServerAndAFinalCleanRunEveryQueuedEventHasArrived) {
