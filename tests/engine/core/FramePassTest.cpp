@@ -91,7 +91,7 @@ class Thrower : public Component {
 
 TEST_F(FramePass, AnExceptionFromACallbackIsLoggedWithItsComponentAndTheFrameAndTheEngineGoOn) {
   std::vector<std::string> exceptions;
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Exception) exceptions.push_back(message);
       });
@@ -120,7 +120,7 @@ TEST_F(FramePass, AnExceptionFromACallbackIsLoggedWithItsComponentAndTheFrameAnd
     engine().LoadScene("next");
     EXPECT_EQ(loads, before + 1);
   }
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
 }
 
 class SelfDestroyingThrower : public Component {
@@ -133,14 +133,14 @@ class SelfDestroyingThrower : public Component {
 
 TEST_F(FramePass, AnExceptionFromACallbackThatDestroyedItsComponentSaysItIsGone) {
   std::vector<std::string> exceptions;
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Exception) exceptions.push_back(message);
       });
   GameObject& o = GameObject::Create("o");
   o.AddComponent<SelfDestroyingThrower>();
   engine().Step(0.02);
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
   EXPECT_EQ(exceptions, std::vector<std::string>{"gone and broke (in Update of a destroyed component)"});
   EXPECT_EQ(o.GetComponent<SelfDestroyingThrower>(), nullptr);
 }

@@ -43,22 +43,24 @@ TEST_F(LogTest, InformationLinesAreWantedByTheTerminalAtInfoOrByAListenerOfEvery
     SCOPED_TRACE(c.name);
     Debug::SetTerminalOutput(c.terminal);
     Debug::SetLevel(c.level);
-    const auto every = c.everyLineListener ? Debug::logMessageReceived().Add(ignore) : 0;
-    const auto errors = c.errorListener ? Debug::errorLogReceived().Add(ignore) : 0;
+    engine::Subscription every =
+        c.everyLineListener ? Debug::logMessageReceived().Subscribe(ignore) : engine::Subscription();
+    engine::Subscription errors =
+        c.errorListener ? Debug::errorLogReceived().Subscribe(ignore) : engine::Subscription();
     EXPECT_EQ(Debug::TakesInfo(), c.takesInfo);
     // A worker's line is delivered later, to listeners that may come by then.
     bool onWorker = false;
     std::thread([&] { onWorker = Debug::TakesInfo(); }).join();
     EXPECT_TRUE(onWorker);
-    Debug::logMessageReceived().Remove(every);
-    Debug::errorLogReceived().Remove(errors);
+    every.Reset();
+    errors.Reset();
   }
 }
 
 TEST_F(LogTest, TheErrorEventSeesErrorsAndExceptionsOnlyWorkersLinesIncluded) {
   Debug::SetTerminalOutput(false);
   std::vector<std::string> errors;
-  const auto token = Debug::errorLogReceived().Add(
+  engine::Subscription listening = Debug::errorLogReceived().Subscribe(
       [&](const std::string& message, const std::string&, LogType) { errors.push_back(message); });
   Debug::Log("info");
   Debug::LogWarning("warning");
@@ -70,7 +72,7 @@ TEST_F(LogTest, TheErrorEventSeesErrorsAndExceptionsOnlyWorkersLinesIncluded) {
   }).join();
   EXPECT_EQ(errors, (std::vector<std::string>{"error", "exception"}));
   Debug::DeliverPending();
-  Debug::errorLogReceived().Remove(token);
+  listening.Reset();
   EXPECT_EQ(errors, (std::vector<std::string>{"error", "exception", "worker error"}));
 }
 

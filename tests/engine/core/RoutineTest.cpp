@@ -107,7 +107,7 @@ TEST_F(Routines, RoutineEndsWhenItsHostIsDestroyedOrDisabled) {
 TEST_F(Routines, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
   Host& host = GameObject::Create("h").AddComponent<Host>();
   std::vector<std::string> errors;
-  auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Exception) errors.push_back(message);
       });
@@ -116,7 +116,7 @@ TEST_F(Routines, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
   host.StartCoroutine(throwsAfterAFrame(&reachedEnd));
   host.StartCoroutine(countFrames(&frames));
   StepFrames(3);
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
   EXPECT_EQ(errors,
             std::vector<std::string>{"boom in routine (in (anonymous namespace)::Host.routine of 'h')"});
   EXPECT_FALSE(reachedEnd);

@@ -34,14 +34,13 @@ std::optional<NativeErrorKind> FailureOf(const std::function<void()>& call) {
 
 struct LogCapture {
   LogCapture() {
-    token = engine::Debug::logMessageReceived().Add(
+    listening = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& message, const std::string&, engine::LogType type) {
           lines.push_back({message, type});
         });
   }
-  ~LogCapture() { engine::Debug::logMessageReceived().Remove(token); }
   std::vector<std::pair<std::string, engine::LogType>> lines;
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token;
+  engine::Subscription listening;
 };
 
 TEST(DesktopBridge, AnswersRegisteredMembersAndFailsTheRestAsMissing) {

@@ -19,17 +19,16 @@ class NativeMessages : public testing_support::EngineFixture {
  protected:
   NativeMessages() {
     engine().AddModule<engine::NativeMessageModule>();
-    token_ = engine::Debug::logMessageReceived().Add(
+    listening_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& message, const std::string&, engine::LogType type) {
           if (type != engine::LogType::Log) problems.push_back(message);
         });
   }
-  ~NativeMessages() override { engine::Debug::logMessageReceived().Remove(token_); }
 
   std::vector<std::string> problems;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token_;
+  engine::Subscription listening_;
 };
 
 TEST_F(NativeMessages, SendMessageFromAnotherThreadIsDeliveredOnTheMainThreadToTheNamedObject) {

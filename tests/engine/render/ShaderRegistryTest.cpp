@@ -18,15 +18,15 @@ using namespace engine;
 class ErrorLog {
  public:
   ErrorLog() {
-    token_ = Debug::logMessageReceived().Add([this](const std::string& m, const std::string&, LogType t) {
-      if (t == LogType::Error) errors.push_back(m);
-    });
+    listening_ =
+        Debug::logMessageReceived().Subscribe([this](const std::string& m, const std::string&, LogType t) {
+          if (t == LogType::Error) errors.push_back(m);
+        });
   }
-  ~ErrorLog() { Debug::logMessageReceived().Remove(token_); }
   std::vector<std::string> errors;
 
  private:
-  Event<const std::string&, const std::string&, LogType>::Token token_;
+  Subscription listening_;
 };
 
 TEST(ShaderRegistry, FindsEveryShaderTheGameNames) {

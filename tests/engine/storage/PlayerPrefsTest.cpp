@@ -37,16 +37,15 @@ class PlayerPrefsTest : public testing_support::EngineFixture {
 class ErrorLog {
  public:
   ErrorLog() {
-    token_ = engine::Debug::logMessageReceived().Add(
+    listening_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& m, const std::string&, engine::LogType t) {
           if (t == engine::LogType::Error) lines.push_back(m);
         });
   }
-  ~ErrorLog() { engine::Debug::logMessageReceived().Remove(token_); }
   std::vector<std::string> lines;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token_;
+  engine::Subscription listening_;
 };
 
 std::string readFile(const std::filesystem::path& file) {

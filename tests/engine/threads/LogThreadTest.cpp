@@ -18,7 +18,7 @@ TEST_F(LogThreads, LinesLoggedOnAWorkerWhileEnginesAreMadeAllArriveOnTheMainThre
   engine::Debug::SetTerminalOutput(false);
   const auto mainThread = std::this_thread::get_id();
   int arrived = 0, offMainThread = 0;
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType) {
         if (message != "from the worker") return;
         ++arrived;
@@ -38,7 +38,7 @@ TEST_F(LogThreads, LinesLoggedOnAWorkerWhileEnginesAreMadeAllArriveOnTheMainThre
   worker.join();
   StepFrames(1);
 
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
   engine::Debug::SetTerminalOutput(true);
   EXPECT_EQ(arrived, kLines);
   EXPECT_EQ(offMainThread, 0);

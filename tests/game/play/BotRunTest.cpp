@@ -69,7 +69,7 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsUseEveryPanelAndLogNoError) {
   testing_support::TempDir dir;
   int errors = 0;
   std::string firstError;
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType type) {
         if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
         if (errors++ == 0) firstError = message;
@@ -87,7 +87,7 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsUseEveryPanelAndLogNoError) {
     visits = bot->collectionVisits();
     shapes = GameController::Instance()->shapeIDs.size();
   }
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
   engine::PlayerPrefs::Close();
   EXPECT_GT(summary["merges"].get<int>(), 50) << summary.dump();
   EXPECT_GE(summary["levelUps"].get<int>(), 1) << summary.dump();

@@ -165,7 +165,7 @@ TEST(KeptBoard, ADamagedRecordStartsAFreshBoardWithOneLogLine) {
     engine::PlayerPrefs::SetInt("currScore", 0);
     engine::PlayerPrefs::Close();
     std::vector<std::string> warnings;
-    const auto token = engine::Debug::logMessageReceived().Add(
+    engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
         [&](const std::string& message, const std::string&, engine::LogType type) {
           if (type != engine::LogType::Log) warnings.push_back(message);
         });
@@ -176,7 +176,7 @@ TEST(KeptBoard, ADamagedRecordStartsAFreshBoardWithOneLogLine) {
       EXPECT_EQ(GameController::Instance()->currScore, 0);
       EXPECT_TRUE(GameController::Instance()->current) << "the game starts as usual";
     }
-    engine::Debug::logMessageReceived().Remove(token);
+    listening.Reset();
     engine::PlayerPrefs::Close();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("kept board unreadable"), std::string::npos) << warnings[0];

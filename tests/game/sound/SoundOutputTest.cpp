@@ -54,14 +54,15 @@ class SoundOutputTest : public PlayFixture {
   // Two equal balls, one dropped on the other; returns the output position of the merge.
   std::uint64_t Merge(int id) {
     std::uint64_t at = 0;
-    auto token = EffectController::Instance()->played.Add([&](const char* effect, glm::vec3) {
-      if (std::string_view(effect) == "mergePart" && !at) at = Now();
-    });
+    engine::Subscription listening =
+        EffectController::Instance()->played.Subscribe([&](const char* effect, glm::vec3) {
+          if (std::string_view(effect) == "mergePart" && !at) at = Now();
+        });
     PlaceBall(id, {2.0f, 0.6f, 0.0f});
     PlaceBall(id, {2.0f, 3.5f, 0.0f});
     const int before = game().merges;
     for (int i = 0; i < 200 && game().merges == before; ++i) Frames(1);
-    EffectController::Instance()->played.Remove(token);
+    listening.Reset();
     EXPECT_GT(game().merges, before) << "the balls merged";
     return at;
   }

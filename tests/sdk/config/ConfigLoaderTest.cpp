@@ -300,7 +300,7 @@ TEST_F(ConfigLoaderTest, WithoutAShippedCopyAFailureIsReportedAndTheLoadRetriedA
 TEST_F(ConfigLoaderTest, AFailingServerIsRetriedAfterWaitsThatDoubleToFiveMinutesEachCutByAJitter) {
   answer = Answer::Fail500;
   std::vector<double> attempts;  // the game time of each fetch
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType) {
         if (message.rfind("config url:", 0) == 0) attempts.push_back(engine::Time::time());
       });
@@ -314,7 +314,7 @@ TEST_F(ConfigLoaderTest, AFailingServerIsRetriedAfterWaitsThatDoubleToFiveMinute
       engine_->Step(0.0);
     }
   }
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
 
   // The first failure falls back to the shipped copy and the remote attempts start at once; then the waits.
   ASSERT_GE(attempts.size(), 12u);

@@ -19,12 +19,11 @@ class LogCapture {
     engine::LogType type;
   };
   LogCapture() {
-    token_ = engine::Debug::logMessageReceived().Add(
+    listening_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& message, const std::string&, engine::LogType type) {
           lines.push_back({message, type});
         });
   }
-  ~LogCapture() { engine::Debug::logMessageReceived().Remove(token_); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -41,7 +40,7 @@ class LogCapture {
   std::vector<Line> lines;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token_ = 0;
+  engine::Subscription listening_;
 };
 
 // Points the shipped resources at a fresh folder for the test, and back again afterwards.

@@ -16,21 +16,20 @@ using VexoGames::Thread::MainThreadDispatcher;
 class Dispatcher : public testing_support::EngineFixture {
  protected:
   Dispatcher() {
-    token_ = engine::Debug::logMessageReceived().Add(
+    listening_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& message, const std::string&, engine::LogType type) {
           if (type == engine::LogType::Exception || type == engine::LogType::Error) errors.push_back(message);
         });
   }
   ~Dispatcher() override {
     StepFrames(3);  // the queue is process-wide: leave it empty for the next test
-    engine::Debug::logMessageReceived().Remove(token_);
   }
 
   std::vector<std::string> ran;
   std::vector<std::string> errors;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token_;
+  engine::Subscription listening_;
 };
 
 TEST_F(Dispatcher, ActionsRunInTheOrderPostedInOneDrainOnTheMainThread) {

@@ -33,17 +33,16 @@ class SingletonComponents : public testing_support::EngineFixture {
  protected:
   SingletonComponents() {
     Manager::awakeValidly = 0;
-    token_ = engine::Debug::logMessageReceived().Add(
+    listening_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& message, const std::string&, engine::LogType type) {
           log.push_back({message, type});
         });
   }
-  ~SingletonComponents() override { engine::Debug::logMessageReceived().Remove(token_); }
 
   std::vector<std::pair<std::string, engine::LogType>> log;
 
  private:
-  engine::Event<const std::string&, const std::string&, engine::LogType>::Token token_;
+  engine::Subscription listening_;
 };
 
 TEST_F(SingletonComponents, FirstReadCreatesAnObjectNamedAfterTheTypeWhichSurvivesSceneChanges) {

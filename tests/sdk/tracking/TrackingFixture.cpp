@@ -22,13 +22,10 @@ devserver::Options LoopbackOptions() {
 TrackingFixture::TrackingFixture() {
   EXPECT_TRUE(server.Start());
   engine::NativeBridge::SetCurrent(bridge_);
-  logToken_ =
-      engine::Debug::logMessageReceived().Add([this](const std::string& message, const std::string&,
-                                                     engine::LogType) { logLines_.push_back(message); });
-}
-
-TrackingFixture::~TrackingFixture() {
-  engine::Debug::logMessageReceived().Remove(logToken_);
+  listening_ = engine::Debug::logMessageReceived().Subscribe(
+      [this](const std::string& message, const std::string&, engine::LogType) {
+        logLines_.push_back(message);
+      });
 }
 
 void TrackingFixture::SetRemoteConfig(const VexoGames::Config::DefaultGameConfig& config) {

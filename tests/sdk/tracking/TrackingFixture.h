@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Subscription.h"
 #include "engine/native/RecordingBridge.h"
 #include "sdk/config/core/StringMap.h"
 #include "sdk/config/records/DefaultGameConfig.h"
@@ -32,7 +33,6 @@ class TrackingFixture : public ServerFirst,
                         private testing_support::FreshProcessState {
  protected:
   TrackingFixture();
-  ~TrackingFixture() override;
 
   // The remote configuration, as if the loader had fetched it.
   void SetRemoteConfig(const VexoGames::Config::DefaultGameConfig& config);
@@ -61,7 +61,7 @@ class TrackingFixture : public ServerFirst,
 
  private:
   std::vector<std::string> logLines_;
-  std::uint64_t logToken_ = 0;
+  engine::Subscription listening_;
 };
 
 }  // namespace tracking_test

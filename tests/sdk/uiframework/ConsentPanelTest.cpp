@@ -172,13 +172,13 @@ TEST_F(ConsentPanelTest, EveryTapOnALinkOpensItsPageAndLeavesThePanelUp) {
 TEST_F(ConsentPanelTest, AMissingWebViewIsLoggedAndThePanelGoesOn) {
   bridge->MakeClassMissing("cn.vexo.game.android.WebViewPlugin");
   std::vector<std::string> errors;
-  const auto token = engine::Debug::logMessageReceived().Add(
+  engine::Subscription listening = engine::Debug::logMessageReceived().Subscribe(
       [&](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) errors.push_back(message);
       });
   ShowNow();
   TapOn(*panel->yinciBtn);
-  engine::Debug::logMessageReceived().Remove(token);
+  listening.Reset();
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(tracker.events, (std::vector<std::string>{"StartAgreementPlanePrivacyPolicyClick"}));
   EXPECT_TRUE(Shown());
