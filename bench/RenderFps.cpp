@@ -1,9 +1,11 @@
 // Frames per second of the engine's renderer under the machine's GL (Mesa's software rasteriser under Xvfb):
-// 1280 × 720 and then 720 × 1280 (a phone held upright), 4× multisampling, 200 numbered balls on the board
+// 1280 × 720 and then 720 × 1280 (a phone held upright), 200 numbered balls on the board
 // (sphere, colour, number picture from a projector, lit, soft shadows), the sky, the aiming line and the HUD,
 // stepped through the whole frame loop, with the pile at rest and with the board turning as while the player
 // aims; against a minimal program in the same run and window that draws the same 200 spheres instanced with
-// one lit shader into the same multisampled target and shows it. The engine draws the smaller balls with
+// one lit shader into a 4× multisampled target and shows it. The engine runs with the anti-aliasing it
+// chooses for the GL (post-processing on a software rasteriser, multisampling on a GPU) and with 4×
+// multisampling as the minimal program has it. The engine draws the smaller balls with
 // coarser copies of the sphere (Mesh::lowDetail: the same outline to a third of a pixel), the minimal program
 // always the full one.
 #include <cmath>
@@ -188,13 +190,28 @@ Transform& BuildScene(std::vector<MaterialPtr>& keep) {
   return board.transform();
 }
 
+using AntiAliasing = backend::GLRenderer::AntiAliasing;
+
+const char* Describe(AntiAliasing aa) {
+  switch (aa) {
+    case AntiAliasing::Multisample:
+      return "4x MSAA";
+    case AntiAliasing::PostProcess:
+      return "FXAA";
+    default:
+      return "no anti-aliasing";
+  }
+}
+AntiAliasing chosen = AntiAliasing::Automatic;  // what Automatic settled on here
+
 // turning: the board turns a little every frame, as while the player aims (every ball moves, so the shadow
 // map is drawn again); at rest: the pile lies still, as between shots.
-void EngineFrame(benchmark::State& state, bool turning) {
+void EngineFrame(benchmark::State& state, bool turning, AntiAliasing antiAliasing) {
   Debug::SetTerminalOutput(false);
   Engine engine;
   Screen::SetSize(width, height);
   backend::GLRenderer::Settings settings;
+  settings.antiAliasing = antiAliasing;
   settings.samples = kSamples;
   if (!backend::InstallRenderer(engine, window, settings)) {
     state.SkipWithError("the renderer did not start");
@@ -214,7 +231,9 @@ void EngineFrame(benchmark::State& state, bool turning) {
   state.counters["cpuMsAll"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
   auto* module = engine.GetModule<RenderModule>();
   const auto* gl = static_cast<backend::GLRenderer*>(module->backend());
+  if (antiAliasing == AntiAliasing::Automatic) chosen = gl->antiAliasing();
   state.counters["draws"] = gl->stats().drawCalls;
+  state.counters["triangles"] = gl->stats().triangles;
   state.counters["shadowMaps"] = gl->stats().shadowMapRenders;
   state.counters["lowDetail"] = gl->stats().lowDetailDraws;
   module->SetBackend(nullptr);
@@ -228,10 +247,16 @@ GLuint Compile(GLenum type, const char* source) {
 }
 
 void BM_EngineTurning(benchmark::State& state) {
-  EngineFrame(state, true);
+  EngineFrame(state, true, AntiAliasing::Automatic);
 }
 void BM_EngineAtRest(benchmark::State& state) {
-  EngineFrame(state, false);
+  EngineFrame(state, false, AntiAliasing::Automatic);
+}
+void BM_EngineTurningMsaa(benchmark::State& state) {
+  EngineFrame(state, true, AntiAliasing::Multisample);
+}
+void BM_EngineAtRestMsaa(benchmark::State& state) {
+  EngineFrame(state, false, AntiAliasing::Multisample);
 }
 
 void BM_MinimalInstancedSpheres(benchmark::State& state) {
@@ -312,6 +337,8 @@ void main() {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   const auto count = static_cast<GLsizei>(mesh->triangles().size());
+  state.counters["draws"] = 1;
+  state.counters["triangles"] = static_cast<double>(count / 3 * kBalls);
   const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa);
@@ -350,7 +377,9 @@ int RegisterAlternating() {
   for (int i = 0; i < 5; ++i) {
     using Bench = void (*)(benchmark::State&);
     const std::pair<const char*, Bench> engines[] = {{"BM_EngineTurning", BM_EngineTurning},
-                                                     {"BM_EngineAtRest", BM_EngineAtRest}};
+                                                     {"BM_EngineAtRest", BM_EngineAtRest},
+                                                     {"BM_EngineTurningMsaa", BM_EngineTurningMsaa},
+                                                     {"BM_EngineAtRestMsaa", BM_EngineAtRestMsaa}};
     for (const auto& [name, fn] : engines)
       benchmark::RegisterBenchmark(name, fn)->Iterations(frames)->UseRealTime()->Unit(
           benchmark::kMillisecond);
@@ -368,12 +397,15 @@ class Reporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
       const double t = run.GetAdjustedRealTime();  // ms per frame
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && (best[name] == 0 || t < best[name]))
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && (best[name] == 0 || t < best[name])) {
         best[name] = t;
+        draws[name] = run.counters.at("draws").value;
+        triangles[name] = run.counters.at("triangles").value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> best;
+  std::map<std::string, double> best, draws, triangles;
 };
 
 }  // namespace
@@ -393,24 +425,35 @@ int main(int argc, char** argv) {
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double baseline = reporter.best["BM_MinimalInstancedSpheres"];
-  const std::pair<const char*, const char*> variants[] = {{"BM_EngineAtRest", "at rest"},
-                                                          {"BM_EngineTurning", "turning"}};
-  for (const auto& [name, what] : variants) {
-    const double ours = reporter.best[name];
-    if (ours > 0 && baseline > 0)
-      std::printf(
-          "%d balls at %dx%d, %dx MSAA on %s, board %s: engine %.1f fps, minimal instanced program %.1f fps, "
-          "ratio %.2fx (target >= 0.8x)\n",
-          kBalls, width, height, kSamples, rendererName ? rendererName : "?", what, 1000.0 / ours,
-          1000.0 / baseline, baseline / ours);
+  const char* minimal = "BM_MinimalInstancedSpheres";
+  const double baseline = reporter.best[minimal];
+  struct Variant {
+    const char* name;
+    const char* board;
+    AntiAliasing antiAliasing;
+  };
+  const Variant variants[] = {{"BM_EngineAtRest", "at rest", chosen},
+                              {"BM_EngineTurning", "turning", chosen},
+                              {"BM_EngineAtRestMsaa", "at rest", AntiAliasing::Multisample},
+                              {"BM_EngineTurningMsaa", "turning", AntiAliasing::Multisample}};
+  std::printf("minimal instanced program, %dx MSAA on %s: %.1f fps, %.0f draw, %.0f triangles per frame\n",
+              kSamples, rendererName ? rendererName : "?", baseline > 0 ? 1000.0 / baseline : 0.0,
+              reporter.draws[minimal], reporter.triangles[minimal]);
+  for (const Variant& v : variants) {
+    const double ours = reporter.best[v.name];
+    if (ours <= 0 || baseline <= 0) continue;
+    std::printf(
+        "%d balls at %dx%d, board %s, engine with %s: %.1f fps, %.0f draws, %.0f triangles per frame, ratio "
+        "%.2fx (target >= 0.8x)\n",
+        kBalls, width, height, v.board, Describe(v.antiAliasing), 1000.0 / ours, reporter.draws[v.name],
+        reporter.triangles[v.name], baseline / ours);
   }
-  for (const auto& [name, what] : variants) {
-    const double ours = reporter.best[name];
+  for (const Variant& v : variants) {
+    const double ours = reporter.best[v.name];
     if (ours <= 0 || baseline <= 0) continue;
     const std::string figure = "frames per second, " + std::to_string(kBalls) + " balls at " +
-                               std::to_string(width) + "x" + std::to_string(height) + ", board " + what +
-                               ", vs minimal instanced program (best)";
+                               std::to_string(width) + "x" + std::to_string(height) + ", board " + v.board +
+                               ", " + Describe(v.antiAliasing) + ", vs minimal instanced program (best)";
     bench::PrintFigure(figure.c_str(), 1000.0 / ours, 1000.0 / baseline, baseline / ours, "fps", ">=0.8");
   }
   if (!size) {

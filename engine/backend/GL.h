@@ -14,7 +14,8 @@ namespace engine::backend {
 inline constexpr const char* kDesktopGlslVersion = "#version 330 core\n";
 #ifdef __EMSCRIPTEN__
 inline constexpr const char* kGlslVersion =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
 inline constexpr bool kTextureSwizzle = false;  // WebGL 2 has none
 #else
 inline constexpr const char* kGlslVersion = kDesktopGlslVersion;

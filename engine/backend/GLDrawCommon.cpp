@@ -57,6 +57,7 @@ void DrawDepthOnly(GLResources& resources, GLProgram& depth, const RenderFrame& 
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(r.count));
     ++stats.drawCalls;
+    stats.triangles += g.indexCount / 3 * static_cast<int>(r.count);
   }
 }
 

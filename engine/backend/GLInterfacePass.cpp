@@ -63,6 +63,7 @@ void GLInterfacePass::Draw(const RenderFrame& f, GLRenderer::Stats& stats) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * 4));
     ++stats.drawCalls;
+    stats.triangles += static_cast<int>(b.indexCount / 3);
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

@@ -10,7 +10,8 @@
 namespace engine::backend {
 
 GLPrograms::~GLPrograms() {
-  for (GLProgram* p : {&unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui, &present})
+  for (GLProgram* p :
+       {&unlit, &error, &shadow, &decal, &cameraProjector, &dynamic, &sky, &ui, &present, &fxaa})
     if (p->id) glDeleteProgram(p->id);
   for (GLProgram& p : standardVariants)
     if (p.id) glDeleteProgram(p.id);
@@ -31,6 +32,7 @@ bool GLPrograms::Init() {
   ok = LinkProgram(sky, kSkyVertex, kSkyFragment, "Sky") && ok;
   ok = LinkProgram(ui, kUIVertex, kUIFragment, "UI/Default") && ok;
   ok = LinkProgram(present, kPresentVertex, kPresentFragment, "Present") && ok;
+  ok = LinkProgram(fxaa, kPresentVertex, kFxaaFragment, "FXAA") && ok;
   if (!ok) return false;
   for (GLProgram* p : {&unlit, &decal, &cameraProjector}) {
     p->Use();
@@ -45,6 +47,9 @@ bool GLPrograms::Init() {
   ui.SetInt("uTexture", 0);
   present.Use();
   present.SetInt("uFrame", 0);
+  fxaa.Use();
+  fxaa.SetInt("uFrame", 0);
+  fxaa.SetInt("uDepth", 1);
   return true;
 }
 

@@ -9,7 +9,7 @@ namespace engine::backend {
 
 // The built-in programs. The standard one comes in variants by its defines, each linked when first used.
 struct GLPrograms {
-  GLProgram unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui, present;
+  GLProgram unlit, error, shadow, decal, cameraProjector, dynamic, sky, ui, present, fxaa;
 
   GLPrograms() = default;
   GLPrograms(const GLPrograms&) = delete;

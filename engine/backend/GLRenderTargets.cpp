@@ -1,25 +1,70 @@
 #include "engine/backend/GLRenderTargets.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 
 namespace engine::backend {
+namespace {
 
-void GLRenderTargets::Init(int requestedSamples) {
+GLuint ColorTexture(int w, int h) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  return id;
+}
+
+GLuint DepthBuffer(int w, int h) {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  glBindRenderbuffer(GL_RENDERBUFFER, id);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, id);
+  return id;
+}
+
+}  // namespace
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+void GLRenderTargets::Init(AntiAliasing antiAliasing, int requestedSamples) {
+  if (antiAliasing == AntiAliasing::Automatic) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    antiAliasing =
+        IsSoftwareRenderer(name ? name : "") ? AntiAliasing::PostProcess : AntiAliasing::Multisample;
+  }
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(requestedSamples, 0, std::max(maxSamples, 0));
+  samples_ = antiAliasing == AntiAliasing::Multisample
+                 ? std::clamp(requestedSamples, 0, std::max(static_cast<int>(maxSamples), 0))
+                 : 0;
+  antiAliasing_ =
+      antiAliasing == AntiAliasing::Multisample && samples_ == 0 ? AntiAliasing::None : antiAliasing;
 }
 
 void GLRenderTargets::Free() {
   glDeleteFramebuffers(1, &msaaFbo_);
   glDeleteRenderbuffers(1, &msaaColor_);
   glDeleteRenderbuffers(1, &msaaDepth_);
+  glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteTextures(1, &sceneDepth_);
   glDeleteFramebuffers(1, &resolveFbo_);
   glDeleteTextures(1, &resolveColor_);
   glDeleteRenderbuffers(1, &resolveDepth_);
-  msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+  msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
 }
 
 void GLRenderTargets::Ensure(int w, int h) {
@@ -29,17 +74,19 @@ void GLRenderTargets::Ensure(int w, int h) {
   height_ = h;
   glGenFramebuffers(1, &resolveFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glGenTextures(1, &resolveColor_);
-  glBindTexture(GL_TEXTURE_2D, resolveColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
-  if (samples_ == 0) {
-    glGenRenderbuffers(1, &resolveDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+  resolveColor_ = ColorTexture(w, h);
+  if (antiAliasing_ == AntiAliasing::None) resolveDepth_ = DepthBuffer(w, h);
+  if (antiAliasing_ == AntiAliasing::PostProcess) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    sceneColor_ = ColorTexture(w, h);
+    glGenTextures(1, &sceneDepth_);
+    glBindTexture(GL_TEXTURE_2D, sceneDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
   }
   if (samples_ > 0) {
     glGenFramebuffers(1, &msaaFbo_);
@@ -55,12 +102,22 @@ void GLRenderTargets::Ensure(int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Debug::LogWarning("Multisampled target is incomplete; drawing without multisampling");
       samples_ = 0;
+      antiAliasing_ = AntiAliasing::None;
       Free();
       Ensure(w, h);
       return;
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GLRenderTargets::sceneFbo() const {
+  if (samples_ > 0) return msaaFbo_;
+  return antiAliasing_ == AntiAliasing::PostProcess ? sceneFbo_ : resolveFbo_;
+}
+
+GLuint GLRenderTargets::interfaceFbo() const {
+  return antiAliasing_ == AntiAliasing::PostProcess ? resolveFbo_ : sceneFbo();
 }
 
 void GLRenderTargets::Resolve() {

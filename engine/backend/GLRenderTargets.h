@@ -1,37 +1,52 @@
 #pragma once
+#include <string_view>
+
 #include "engine/backend/GL.h"
+#include "engine/backend/GLRenderer.h"
 
 namespace engine::backend {
 
-// The offscreen frame: a multisampled target drawn into and resolved into a texture, or the texture
-// directly when there is no multisampling.
+// Mesa's and the browsers' CPU rasterisers, by the GL_RENDERER they report.
+bool IsSoftwareRenderer(std::string_view glRenderer);
+
+// The offscreen frame. Multisampled: drawn into a multisampled target, resolved into a texture.
+// Post-processed: the scene drawn into a texture, smoothed into the resolved texture, the interface drawn
+// over it there. Otherwise drawn into the resolved texture directly.
 class GLRenderTargets {
  public:
+  using AntiAliasing = GLRenderer::AntiAliasing;
+
   GLRenderTargets() = default;
   GLRenderTargets(const GLRenderTargets&) = delete;
   GLRenderTargets& operator=(const GLRenderTargets&) = delete;
   ~GLRenderTargets() { Free(); }
 
-  // The sample count asked for, within what the GL offers.
-  void Init(int requestedSamples);
+  // Settles the automatic choice by the GL in use; the sample count within what it offers.
+  void Init(AntiAliasing antiAliasing, int requestedSamples);
   // Makes the targets again when the size changed; falls back to no multisampling (with a warning) when the
   // multisampled target cannot be made.
   void Ensure(int w, int h);
   // Copies the multisampled frame into the resolved texture.
   void Resolve();
 
-  GLuint drawFbo() const { return samples_ > 0 ? msaaFbo_ : resolveFbo_; }
+  GLuint sceneFbo() const;                           // where the cameras draw
+  GLuint interfaceFbo() const;                       // where the interface draws
+  GLuint sceneColor() const { return sceneColor_; }  // the scene before post-processing, and its depth
+  GLuint sceneDepth() const { return sceneDepth_; }
   GLuint resolveFbo() const { return resolveFbo_; }
   GLuint resolveColor() const { return resolveColor_; }
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+  AntiAliasing antiAliasing() const { return antiAliasing_; }
 
  private:
   void Free();
 
+  AntiAliasing antiAliasing_ = AntiAliasing::None;
   int width_ = 0, height_ = 0, samples_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
 };
 

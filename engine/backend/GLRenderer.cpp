@@ -35,7 +35,7 @@ struct GLRenderer::Impl {
     scenePass.Init();
     interfacePass.Init();
     shadowPass.Init(settings);
-    targets.Init(settings.samples);
+    targets.Init(settings.antiAliasing, settings.samples);
     return true;
   }
 
@@ -43,7 +43,7 @@ struct GLRenderer::Impl {
     resources.ReleaseDead();
     targets.Ensure(std::max(f.width, 1), std::max(f.height, 1));
     shadowPass.Draw(f, *stats);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
     glViewport(0, 0, targets.width(), targets.height());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -52,11 +52,30 @@ struct GLRenderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraView& cam : f.cameras) scenePass.Draw(f, cam, *stats);
     glDisable(GL_SCISSOR_TEST);
+    if (targets.antiAliasing() == AntiAliasing::PostProcess) SmoothEdges();
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.interfaceFbo());
     interfacePass.Draw(f, *stats);
     targets.Resolve();
     if (window) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+  }
+
+  // The scene's edges smoothed into the resolved target, where the interface then draws crisp.
+  void SmoothEdges() {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.resolveFbo());
+    glViewport(0, 0, targets.width(), targets.height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    programs.fxaa.Use();
+    programs.fxaa.Set("uTexel", glm::vec2(1.0f / targets.width(), 1.0f / targets.height()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneDepth());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor());
+    glBindVertexArray(resources.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
   // Drawn, not blitted: the window's own framebuffer may be multisampled, which a blit cannot write.
@@ -93,6 +112,10 @@ GLRenderer::~GLRenderer() = default;
 
 int GLRenderer::samples() const {
   return impl_->targets.samples();
+}
+
+GLRenderer::AntiAliasing GLRenderer::antiAliasing() const {
+  return impl_->targets.antiAliasing();
 }
 
 void GLRenderer::Draw(const RenderFrame& frame) {

@@ -14,14 +14,22 @@ namespace engine::backend {
 
 class Window;
 
-// The OpenGL 3.3 renderer: draws a RenderFrame into a multisampled offscreen target, then shows it in the
-// window (when it has one). Objects that share a mesh and a material are drawn instanced; the one
-// directional light casts soft shadows from a shadow map; transparent things are drawn back to front;
-// interface geometry last. Needs the GL context of a Window to be current.
+// The OpenGL 3.3 renderer: draws a RenderFrame into an offscreen target, anti-aliased by multisampling or
+// by post-processing, then shows it in the window (when it has one). Objects that share a mesh and a material
+// are drawn instanced; the one directional light casts soft shadows from a shadow map; transparent things are
+// drawn back to front; interface geometry last. Needs the GL context of a Window to be current.
 class GLRenderer : public RenderBackend {
  public:
+  enum class AntiAliasing {
+    Automatic,    // multisampling on a GPU; post-processing on a software rasteriser, which pays for every
+                  // sample
+    Multisample,  // `samples` per pixel, resolved
+    PostProcess,  // one sample, edges smoothed over the finished scene before the interface is drawn (FXAA)
+    None,
+  };
   struct Settings {
-    int samples = 4;  // 0: no multisampling
+    AntiAliasing antiAliasing = AntiAliasing::Automatic;
+    int samples = 4;  // of multisampling; 0: none
     bool shadows = true;
     int shadowMapSize = 1024;
     bool depthPrepass = false;  // opaque depth first, so each pixel is lit once (pays when much overlaps)
@@ -29,6 +37,7 @@ class GLRenderer : public RenderBackend {
   };
   struct Stats {
     int drawCalls = 0;
+    int triangles = 0;
     int instances = 0;
     int shadowCasters = 0;
     int shadowMapRenders = 0;  // 0 when nothing that casts moved since the last frame
@@ -48,6 +57,7 @@ class GLRenderer : public RenderBackend {
   bool Screenshot(const std::filesystem::path& path) const;
   const Stats& stats() const { return stats_; }
   int samples() const;
+  AntiAliasing antiAliasing() const;  // the one in use: never Automatic
 
  private:
   struct Impl;

@@ -131,6 +131,7 @@ void GLScenePass::DrawSky(const RenderFrame& f, GLRenderer::Stats& stats) {
   glBindVertexArray(resources_.emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
+  ++stats.triangles;
   glDepthMask(GL_TRUE);
 }
 
@@ -248,6 +249,7 @@ void GLScenePass::Draw(const RenderFrame& f, const CameraView& cam, GLRenderer::
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
+      stats.triangles += g.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -387,6 +389,7 @@ void GLScenePass::DrawGroups(const RenderFrame& f, const CameraView& cam, const 
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.count));
     ++stats.drawCalls;
+    stats.triangles += gm.indexCount / 3 * static_cast<int>(g.count);
     stats.instances += static_cast<int>(g.count);
   }
 }
@@ -419,6 +422,7 @@ void GLScenePass::DrawDynamic(const CameraView& cam, const DynamicDraw& d, GLRen
                GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
+  stats.triangles += static_cast<int>(d.indices.size() / 3);
   glEnable(GL_CULL_FACE);
 }
 

@@ -334,6 +334,50 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uFrame, vUV).rgb, 1.0); }
 )";
 
+// Fast approximate anti-aliasing, on the outlines of things only: where the depth is not smooth (a plane's
+// window depth is linear across the screen, a ball's nearly so), blend along the edge that the lumas of the
+// pixel and its diagonal neighbours describe. Pictures painted on surfaces (the numbers) keep their pixels,
+// as under multisampling.
+const char* const kFxaaFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uFrame;
+uniform sampler2D uDepth;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  ivec2 pnw = clamp(at + ivec2(-1, 1), ivec2(0), last), pne = clamp(at + ivec2(1, 1), ivec2(0), last);
+  ivec2 psw = clamp(at + ivec2(-1, -1), ivec2(0), last), pse = clamp(at + ivec2(1, -1), ivec2(0), last);
+  vec3 centre = texelFetch(uFrame, at, 0).rgb;
+  float dc = texelFetch(uDepth, at, 0).r;
+  float bend = max(abs(texelFetch(uDepth, pnw, 0).r + texelFetch(uDepth, pse, 0).r - 2.0 * dc),
+                   abs(texelFetch(uDepth, pne, 0).r + texelFetch(uDepth, psw, 0).r - 2.0 * dc));
+  if (bend < 2e-5) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  float lm = luma(centre);
+  float nw = luma(texelFetch(uFrame, pnw, 0).rgb), ne = luma(texelFetch(uFrame, pne, 0).rgb);
+  float sw = luma(texelFetch(uFrame, psw, 0).rgb), se = luma(texelFetch(uFrame, pse, 0).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.02, hi * 0.0625)) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uFrame, vUV - dir / 6.0).rgb + texture(uFrame, vUV + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUV - dir * 0.5).rgb + texture(uFrame, vUV + dir * 0.5).rgb);
+  float lb = luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 const char* const kUIVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;

@@ -19,6 +19,7 @@ extern const char* const kSkyVertex;  // full-screen gradient
 extern const char* const kSkyFragment;
 extern const char* const kPresentVertex;  // the finished frame onto the window (any sample count)
 extern const char* const kPresentFragment;
+extern const char* const kFxaaFragment;  // smooths the finished scene's edges (with kPresentVertex)
 extern const char* const kUIVertex;
 extern const char* const kUIFragment;
 

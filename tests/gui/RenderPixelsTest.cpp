@@ -106,7 +106,6 @@ TEST_F(RenderPixels, BallsSharingAMeshAndMaterialAreOneInstancedDraw) {
   Capture();
   EXPECT_EQ(renderer().stats().instances, 60);
   EXPECT_EQ(renderer().stats().drawCalls, 1);
-  EXPECT_EQ(renderer().samples(), 4);
 }
 
 // Small and distant balls are drawn with coarser spheres: the picture stays the same but for a few pixels
@@ -122,9 +121,12 @@ TEST_F(RenderPixels, CoarserSpheresForSmallBallsDrawTheSamePicture) {
     ball.transform().SetLocalScale(glm::vec3(scale));
     ball.transform().SetPosition({(i % 6) * 1.6f - 4.0f, scale * 0.5f, (i / 6) * 4.0f - 4.0f});
   }
+  // Multisampled both times: post-processing can pick a different blend where two outlines cross.
+  backend::GLRenderer::Settings settings;
+  settings.antiAliasing = backend::GLRenderer::AntiAliasing::Multisample;
+  ASSERT_NE(backend::InstallRenderer(engine(), nullptr, settings), nullptr);
   const Pixels coarse = Capture();
   EXPECT_GT(renderer().stats().lowDetailDraws, 12);
-  backend::GLRenderer::Settings settings;
   settings.levelOfDetail = false;
   ASSERT_NE(backend::InstallRenderer(engine(), nullptr, settings), nullptr);
   const Pixels fine = Capture();
