@@ -159,7 +159,7 @@ class TrackedEvents : public VexoGames::Tracking::DataTracker {
         [this](const std::string& name, VexoGames::Utils::StringMap* parameters,
                VexoGames::Utils::StringMap*) { Record(name, parameters); });
   }
-  ~TrackedEvents() override { VexoGames::Config::SdkServices::Reset(); }
+  ~TrackedEvents() override { VexoGames::Config::SdkServices::SetTrackEvent({}); }
 
   void init(const std::string&) override {}
   void login() override {}

@@ -10,14 +10,13 @@
 #include "sdk/uiframework/SubWindowBase.h"
 #include "sdk/uiframework/UIRoot.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace vexo::uiframework {
 namespace {
 
-class SupportPiecesTest : public testing_support::EngineFixture {
- protected:
-  ~SupportPiecesTest() override { engine::Screen::SetSize(1280, 720); }
-};
+class SupportPiecesTest : public testing_support::EngineFixture,
+                          private testing_support::FreshProcessState {};
 
 TEST_F(SupportPiecesTest, WideScreensScaleByHeightAndTallOnesByWidth) {
   struct Case {
