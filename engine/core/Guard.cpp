@@ -13,7 +13,7 @@ std::string ExceptionMessage(std::exception_ptr exception, std::string_view unkn
 }
 
 void LogFailure(const FailureLine& line, std::exception_ptr exception) {
-  const std::string text = std::string(line.prefix) + ExceptionMessage(exception);
+  const std::string text = std::string(line.prefix) + ExceptionMessage(exception, line.unknown);
   switch (line.type) {
     case LogType::Log:
       Debug::Log(text);

@@ -13,10 +13,12 @@ namespace engine {
 std::string ExceptionMessage(std::exception_ptr exception, std::string_view unknown = "unknown exception");
 
 // How a guarded call's failure reads in the log: by default the exception's message, logged as an exception;
-// otherwise one line of `type`, `prefix` followed by the message.
+// otherwise one line of `type`, `prefix` followed by the message (`unknown` for one that is no
+// std::exception).
 struct FailureLine {
   LogType type = LogType::Exception;
   std::string_view prefix;
+  std::string_view unknown = "unknown exception";
 };
 void LogFailure(const FailureLine& line, std::exception_ptr exception);
 

@@ -29,20 +29,13 @@ namespace {
 
 using engine::Debug;
 
-std::string FailureText(std::exception_ptr failure) {
-  return engine::ExceptionMessage(failure, "unknown failure");
-}
+constexpr std::string_view kUnknownFailure = "unknown failure";
 
 // Runs fn; a failure is logged as an error naming `what`, and the caller goes on.
 template <class Fn>
 bool Guarded(const char* what, Fn&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    Debug::LogError(fmt::format("AdManager {0} failed: {1}", what, FailureText(std::current_exception())));
-    return false;
-  }
+  return engine::Guard({engine::LogType::Error, fmt::format("AdManager {0} failed: ", what), kUnknownFailure},
+                       std::forward<Fn>(fn));
 }
 
 // A network that reports a revenue that is not a number would poison the stored sums for good.
@@ -324,12 +317,9 @@ engine::Routine AdManager::Watch(std::shared_ptr<ShowRequest> request) {
 void AdManager::ShowThroughAdapter(const std::shared_ptr<ShowRequest>& request,
                                    const AdShowListenerPtr& forAdapter, const std::string& position,
                                    void (IAdAdapter::*show)(AdShowListenerPtr, const std::string&)) {
-  try {
-    (adAdapterInstance->*show)(forAdapter, position);
-  } catch (...) {
-    Debug::LogError(fmt::format("AdManager show failed: {0}", FailureText(std::current_exception())));
+  if (!engine::Guard({engine::LogType::Error, "AdManager show failed: ", kUnknownFailure},
+                     [&] { (adAdapterInstance->*show)(forAdapter, position); }))
     forAdapter->onError("", "the ad network failed to show the ad");
-  }
   if (!request->finished) StartCoroutine(Watch(request));
 }
 

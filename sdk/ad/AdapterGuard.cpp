@@ -9,26 +9,20 @@
 namespace VexoGames::ad {
 namespace {
 
-std::string Describe(std::exception_ptr failure) {
-  return engine::ExceptionMessage(failure, "unknown failure");
-}
+constexpr std::string_view kUnknownFailure = "unknown failure";
 
 }  // namespace
 
 void LogAdapterFailure(IAdAdapter& adapter, std::string_view operation, std::exception_ptr failure) {
-  engine::Debug::LogError(
-      fmt::format("AdAdapter {0} {1} failed: {2}", AdIDOf(adapter), operation, Describe(failure)));
+  engine::Debug::LogError(fmt::format("AdAdapter {0} {1} failed: {2}", AdIDOf(adapter), operation,
+                                      engine::ExceptionMessage(failure, kUnknownFailure)));
 }
 
 const Config::AdConfig* ConfigOf(IAdAdapter& adapter) {
   const Config::AdConfig* config = nullptr;
-  try {
-    config = adapter.getConfig();
-  } catch (...) {
-    engine::Debug::LogError(
-        fmt::format("AdAdapter getConfig failed: {0}", Describe(std::current_exception())));
+  if (!engine::Guard({engine::LogType::Error, "AdAdapter getConfig failed: ", kUnknownFailure},
+                     [&] { config = adapter.getConfig(); }))
     return nullptr;
-  }
   if (!config) engine::Debug::LogError("AdAdapter answered no configuration");
   return config;
 }
@@ -77,13 +71,10 @@ std::unique_ptr<IAdAdapter> BuildNetworkAdapter(const Config::AdConfig& config) 
     LogMissingAdapter(adID);
     return nullptr;
   }
-  try {
-    adapter->init(config.appID, config.appKey, config);
-  } catch (...) {
-    engine::Debug::LogError(
-        fmt::format("AdAdapter init failed [adID={0}]: {1}", adID, Describe(std::current_exception())));
+  if (!engine::Guard(
+          {engine::LogType::Error, fmt::format("AdAdapter init failed [adID={0}]: ", adID), kUnknownFailure},
+          [&] { adapter->init(config.appID, config.appKey, config); }))
     return nullptr;
-  }
   if (!ConfigOf(*adapter)) {
     engine::Debug::LogError(fmt::format("AdAdapter without configuration left out [adID={0}]", adID));
     return nullptr;

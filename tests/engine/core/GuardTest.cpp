@@ -40,6 +40,9 @@ TEST(Guard, AFailureIsLoggedAsItsLineSaysAndGoesNoFurther) {
        [] { throw std::runtime_error("stall"); },
        {LogType::Warning, "Net Errorstall"}},
       {{LogType::Log, "ErrorReport: "}, [] { throw 7; }, {LogType::Log, "ErrorReport: unknown exception"}},
+      {{LogType::Error, "AdManager show failed: ", "unknown failure"},
+       [] { throw 7; },
+       {LogType::Error, "AdManager show failed: unknown failure"}},
   };
   for (const Case& c : cases) {
     LogLines log;
