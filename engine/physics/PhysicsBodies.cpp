@@ -219,6 +219,7 @@ void PhysicsModule::Rebuild(GameObject& object) {
   }
   for (const auto& o : old)
     if (Collider* c = o->collider.get(); c && c->shape_ == o.get()) c->shape_ = nullptr;
+  b.firstCollider = b.shapes.empty() ? nullptr : b.shapes.front()->collider.get();
 
   const WorldPose pose = PoseOf(object.transform());
   RebuildShapes(b, pose.scale);

@@ -97,6 +97,13 @@ void PhysicsModule::DispatchContacts() {
   previous_.swap(current_);
 }
 
+Collider* PhysicsModule::ColliderOf(const Body& body, int child) const {
+  // The common case, one collider, without a look at its shape entry and its handle: no collider can have
+  // died since the last rebuild while nothing was marked dirty.
+  if (child == 0 && epoch_ == dispatchEpoch_) return body.firstCollider;
+  return body.ColliderAt(child);
+}
+
 bool PhysicsModule::Alive(const Body& a, const Body& b) const {
   // Nothing with a body can die without telling the module (MarkDirty), so the handles are checked only
   // once something has.
@@ -108,7 +115,7 @@ void PhysicsModule::FillCollision(const Pair& pair, const Pair* begin, const Pai
   Body& other = *pair.b;
   Collision& c = collision_;
   c.gameObject = other.gameObject;
-  c.collider = other.ColliderAt(pair.childB);
+  c.collider = ColliderOf(other, pair.childB);
   c.rigidbody = other.rigidbody.get();
   c.contacts.clear();
   for (const Pair* p = begin; p != end; ++p) {
@@ -133,7 +140,7 @@ void PhysicsModule::FillCollision(const Pair& pair, const Pair* begin, const Pai
 void PhysicsModule::FlipCollision(const Pair& pair) {
   Collision& c = collision_;
   c.gameObject = pair.a->gameObject;
-  c.collider = pair.a->ColliderAt(pair.childA);
+  c.collider = ColliderOf(*pair.a, pair.childA);
   c.rigidbody = pair.a->rigidbody.get();
   for (ContactPoint& p : c.contacts) p.normal = -p.normal;
   c.relativeVelocity = -c.relativeVelocity;

@@ -52,6 +52,8 @@ struct Rigidbody::Body {
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 lastScale{1.0f};
+  // The first collider as the last rebuild found it, for contact callbacks while nothing has died since.
+  Collider* firstCollider = nullptr;
   // The transform's count of moves when its pose last matched the body's and the body was not going to
   // move it itself (static, kinematic or asleep); while it stays the same the pose needs no look.
   std::optional<std::uint32_t> poseKeptAt;
@@ -160,6 +162,7 @@ class PhysicsModule : public EngineModule {
   // The collision as the older body sees it; the flip turns it round for the newer one.
   void FillCollision(const Pair& pair, const Pair* begin, const Pair* end);
   void FlipCollision(const Pair& pair);
+  Collider* ColliderOf(const Body& body, int child) const;
   void Deliver(Body& self, Body& other, void (Component::*callback)(const Collision&));
   static void RefreshListeners(Body& body);
   void RefreshAllProxies();
