@@ -5,9 +5,10 @@
 // aims; against a minimal program in the same run and window that draws the same 200 spheres instanced with
 // one lit shader into a 4× multisampled target and shows it. The engine runs with the anti-aliasing it
 // chooses for the GL (post-processing on a software rasteriser, multisampling on a GPU) and with 4×
-// multisampling as the minimal program has it. The engine draws the smaller balls with
-// coarser copies of the sphere (Mesh::lowDetail: the same outline to a third of a pixel), the minimal program
-// always the full one.
+// multisampling as the minimal program has it. The engine's balls are geodesic spheres (Meshes::Geosphere:
+// as round an outline as the latitude-longitude sphere with two thirds of its triangles), the smaller ones
+// coarser copies (Mesh::lowDetail: the same outline to a third of a pixel); the minimal program draws the
+// full latitude-longitude sphere (Meshes::Sphere) for every ball.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

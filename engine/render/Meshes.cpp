@@ -109,6 +109,90 @@ MeshPtr Sphere(int rings, int segments, float radius) {
   return b.Build("Sphere");
 }
 
+MeshPtr Geosphere(int frequency, float radius) {
+  const int n = std::max(frequency, 1);
+  // The icosahedron with a vertex at each pole: two rings of five between them, half a step apart.
+  std::vector<glm::vec3> corners = {{0, 1, 0}};
+  const float ringY = 1.0f / std::sqrt(5.0f), ringR = 2.0f / std::sqrt(5.0f);
+  for (int ring = 0; ring < 2; ++ring)
+    for (int k = 0; k < 5; ++k) {
+      const float a = 2.0f * kPi * (k + 0.5f * ring) / 5.0f;
+      corners.push_back({ringR * std::cos(a), ring == 0 ? ringY : -ringY, ringR * std::sin(a)});
+    }
+  corners.push_back({0, -1, 0});
+  std::vector<std::array<int, 3>> faces;
+  for (int k = 0; k < 5; ++k) {
+    const int u0 = 1 + k, u1 = 1 + (k + 1) % 5, l0 = 6 + k, l1 = 6 + (k + 1) % 5;
+    faces.insert(faces.end(), {{0, u0, u1}, {u0, l0, u1}, {u1, l0, l1}, {11, l0, l1}});
+  }
+  // Points on the sphere, shared by neighbouring faces.
+  std::vector<glm::vec3> points;
+  std::map<std::array<int, 3>, std::uint32_t> byPosition;
+  auto point = [&](glm::vec3 p) {
+    p = glm::normalize(p);
+    const std::array<int, 3> key = {static_cast<int>(std::lround(p.x * 1e5f)),
+                                    static_cast<int>(std::lround(p.y * 1e5f)),
+                                    static_cast<int>(std::lround(p.z * 1e5f))};
+    auto [it, added] = byPosition.emplace(key, static_cast<std::uint32_t>(points.size()));
+    if (added) points.push_back(p);
+    return it->second;
+  };
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  for (const auto& f : faces) {
+    const glm::vec3 a = corners[f[0]], b = corners[f[1]], c = corners[f[2]];
+    auto at = [&](int i, int j) {
+      return point(a + (b - a) * (static_cast<float>(i) / n) + (c - a) * (static_cast<float>(j) / n));
+    };
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n - i; ++j) {
+        triangles.push_back({at(i, j), at(i + 1, j), at(i, j + 1)});
+        if (i + j < n - 1) triangles.push_back({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+      }
+  }
+  // Texture coordinates as Sphere's: u around y from +x, v up from the south pole. Triangles across the seam
+  // take copies of their vertices on the far side (u + 1), and each triangle at a pole its own copy of the
+  // pole, at the u of the triangle's other two.
+  auto longitude = [](glm::vec3 p) {
+    const float u = std::atan2(p.z, p.x) / (2.0f * kPi);
+    return u < 0.0f ? u + 1.0f : u;
+  };
+  Builder builder;
+  std::map<std::pair<std::uint32_t, float>, std::uint32_t> copies;
+  auto vertex = [&](std::uint32_t i, float u) {
+    auto [it, added] = copies.emplace(std::make_pair(i, u), 0u);
+    if (added) {
+      const glm::vec3 p = points[i];
+      it->second = builder.Vertex(p * radius, p, {u, 1.0f - std::acos(std::clamp(p.y, -1.0f, 1.0f)) / kPi});
+    }
+    return it->second;
+  };
+  for (const auto& t : triangles) {
+    float u[3];
+    bool pole[3];
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec3 p = points[t[k]];
+      pole[k] = std::abs(p.x) < 1e-5f && std::abs(p.z) < 1e-5f;
+      u[k] = longitude(p);
+    }
+    float lo = 1.0f, hi = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      if (pole[k]) continue;
+      lo = std::min(lo, u[k]);
+      hi = std::max(hi, u[k]);
+    }
+    for (int k = 0; k < 3; ++k)
+      if (!pole[k] && hi - lo > 0.5f && u[k] < 0.5f) u[k] += 1.0f;
+    for (int k = 0; k < 3; ++k) {
+      if (!pole[k]) continue;
+      float sum = 0.0f;
+      for (int m = 0; m < 3; ++m) sum += pole[m] ? 0.0f : u[m];
+      u[k] = sum / 2.0f;
+    }
+    builder.Triangle(vertex(t[0], u[0]), vertex(t[1], u[1]), vertex(t[2], u[2]));
+  }
+  return builder.Build("Sphere");
+}
+
 MeshPtr RoundedBox(glm::vec3 size, float radius, int cornerSegments) {
   const glm::vec3 h = size * 0.5f;
   radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
@@ -300,12 +384,13 @@ const MeshPtr& Shared(PrimitiveType type) {
   if (!slot) {
     switch (type) {
       case PrimitiveType::Sphere:
-        // Outlines stay within about a third of a pixel of the true circle at every level.
-        slot = Sphere();
-        slot->SetShadowMesh(Sphere(10, 16));
+        // Outlines stay within about a third of a pixel of the true circle at every level, as those of the
+        // latitude-longitude spheres of 24 x 32, 16 x 24 and 12 x 16 did with half again the triangles.
+        slot = Geosphere(7);
+        slot->SetShadowMesh(Geosphere(3));
         {
-          MeshPtr middle = Sphere(16, 24);
-          middle->SetLowDetail(Sphere(12, 16), 18.0f);
+          MeshPtr middle = Geosphere(5);
+          middle->SetLowDetail(Geosphere(3), 18.0f);
           slot->SetLowDetail(std::move(middle), 38.0f);
         }
         break;

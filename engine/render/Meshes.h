@@ -12,6 +12,10 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 namespace Meshes {
 
 MeshPtr Sphere(int rings = 24, int segments = 32, float radius = 0.5f);
+// The icosahedron's faces cut into frequency² triangles each and pushed out onto the sphere: triangles of
+// nearly one size and shape, without the slivers of Sphere's poles, so the same roundness of outline takes
+// about two thirds of the triangles. Texture coordinates are Sphere's longitude and latitude.
+MeshPtr Geosphere(int frequency = 7, float radius = 0.5f);
 MeshPtr Cube(float size = 1.0f);
 // A box with rounded edges and corners; radius ≤ half the smallest side.
 MeshPtr RoundedBox(glm::vec3 size = glm::vec3(1.0f), float radius = 0.15f, int cornerSegments = 4);

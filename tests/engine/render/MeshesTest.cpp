@@ -14,6 +14,7 @@ using namespace engine;
 TEST(GeneratedMeshes, TrianglesFaceOutwardWithUnitNormals) {
   const std::pair<std::string, std::function<MeshPtr()>> cases[] = {
       {"sphere", [] { return Meshes::Sphere(); }},
+      {"geosphere", [] { return Meshes::Geosphere(); }},
       {"cube", [] { return Meshes::Cube(); }},
       {"rounded box",
        [] {
@@ -48,9 +49,33 @@ TEST(GeneratedMeshes, TrianglesFaceOutwardWithUnitNormals) {
   }
 }
 
+// Both spheres map longitude and latitude: the texture point at each triangle's middle lies in the direction
+// of that middle, also for triangles on the seam (u 1 = u 0) and at the poles.
+TEST(GeneratedMeshes, SphereTextureCoordinatesAreLongitudeAndLatitudeOnEveryTriangle) {
+  const float pi = 3.14159265f;
+  for (const MeshPtr& m : {Meshes::Sphere(), Meshes::Geosphere(), Meshes::Geosphere(3)}) {
+    float worst = 1.0f;
+    for (std::size_t i = 0; i < m->triangles().size(); i += 3) {
+      glm::vec3 middle(0.0f);
+      glm::vec2 uv(0.0f);
+      for (std::size_t k = i; k < i + 3; ++k) {
+        middle += m->vertices()[m->triangles()[k]];
+        uv += m->uv()[m->triangles()[k]] / 3.0f;
+      }
+      const float theta = pi * (1.0f - uv.y), phi = 2.0f * pi * uv.x;
+      const glm::vec3 mapped(std::sin(theta) * std::cos(phi), std::cos(theta),
+                             std::sin(theta) * std::sin(phi));
+      worst = std::min(worst, glm::dot(mapped, glm::normalize(middle)));
+    }
+    EXPECT_GT(worst, std::cos(0.1f)) << m->triangles().size() / 3 << " triangles";
+  }
+}
+
 TEST(GeneratedMeshes, SizesFollowThePrimitiveConventions) {
   auto size = [](const MeshPtr& m) { return m->bounds().size(); };
   EXPECT_NEAR(glm::distance(size(Meshes::Sphere()), glm::vec3(1.0f)), 0.0f, 1e-4f);
+  // Its vertices lie on the sphere, but none at the equator's widest points along x and z.
+  EXPECT_NEAR(glm::distance(size(Meshes::Geosphere()), glm::vec3(1.0f)), 0.0f, 0.01f);
   EXPECT_NEAR(glm::distance(size(Meshes::Cube()), glm::vec3(1.0f)), 0.0f, 1e-4f);
   EXPECT_NEAR(glm::distance(size(Meshes::Capsule()), glm::vec3(1, 2, 1)), 0.0f, 1e-3f);
   EXPECT_NEAR(glm::distance(size(Meshes::Cylinder()), glm::vec3(1, 2, 1)), 0.0f, 1e-3f);
