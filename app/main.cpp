@@ -104,11 +104,10 @@ int runWindow(const app::Options& options) {
   const engine::SteadyClock* wall = clock.get();
   auto session = std::make_shared<app::Session>(options, std::move(clock));
   if (!engine::backend::InstallRenderer(session->engine(), window.get())) return 1;
-  auto sound = std::make_shared<SoundDevice>(false);
   const bool timed = options.seconds.has_value();
   // The loop owns the session, the sound and the window, so they go when it ends, in the order a run's
   // locals would: the sound, then the session (its GL objects while the window's context lives), the window.
-  engine::backend::RunFrameLoop([session = std::move(session), sound = std::move(sound),
+  engine::backend::RunFrameLoop([session = std::move(session), sound = std::shared_ptr<SoundDevice>(),
                                  window = std::shared_ptr<engine::backend::Window>(std::move(window)), wall,
                                  timed, last = wall->Now()]() mutable {
     if (session->Finished() || !window->PollEvents(session->engine())) {
@@ -123,6 +122,10 @@ int runWindow(const app::Options& options) {
     session->engine().Step(now - last);
     last = now;
     window->Present();
+    // The device opens once the first frame is up: connecting to a sound server (or the browser's audio
+    // context) need not hold it back, and the sounds are still rendering then anyway. The game's sound
+    // keeps what was asked for until a device opens.
+    if (!sound) sound = std::make_shared<SoundDevice>(false);
     return true;
   });
   return 0;

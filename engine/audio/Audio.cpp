@@ -50,8 +50,14 @@ bool held(const State& s) {
 }  // namespace
 
 bool Audio::Open(const DeviceOpener& open) {
-  Close();
   State& s = state();
+  // A new device replaces the old one, and what the game asked for stays: a device opened after the game
+  // started (the window opens its device after the first frame) plays the music that was asked for.
+  s.focus.Reset();
+  s.output.reset();
+  s.mixer.reset();
+  s.sentClip.reset();
+  s.sentPaused = false;
   auto mixer = std::make_unique<Mixer>();
   std::unique_ptr<AudioOutput> output = open ? open(*mixer) : nullptr;
   if (!output) return false;

@@ -22,7 +22,8 @@ class Audio {
  public:
   using DeviceOpener = std::function<std::unique_ptr<AudioOutput>(Mixer&)>;
 
-  // A fresh mixer and the device `open` makes for it; false (and silence) when it makes none.
+  // A fresh mixer and the device `open` makes for it, in place of any open one; what was asked for stays.
+  // False (and silence) when it makes none.
   static bool Open(const DeviceOpener& open);
   // The device goes first, then the mixer; what was asked for returns to its start (music off, effects on,
   // "calm"), the holds stay.
