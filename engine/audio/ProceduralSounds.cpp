@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -269,6 +270,12 @@ struct TrackRender::State {
   int degree = 2;  // E5
   int nextBar = 0;
   const std::array<Chord, 4>* phrase = nullptr;
+  // The notes of the bar planned last, each added by a step of its own, in the order the bar lists them.
+  struct PlannedNote {
+    std::vector<float>* into;
+    float start, hz, length, gain, attack, release, decay;
+  };
+  std::deque<PlannedNote> notes;
 };
 
 TrackRender::TrackRender(std::string_view name, float minSeconds) : name_(name) {
@@ -283,10 +290,20 @@ bool TrackRender::Done() const {
 void TrackRender::Step() {
   if (Done()) return;
   State& s = *state_;
-  if (s.nextBar == s.phrases * 4) {
-    finish();
-    return;
+  if (s.notes.empty()) {
+    if (s.nextBar == s.phrases * 4) {
+      finish();
+      return;
+    }
+    planBar();
   }
+  const State::PlannedNote n = s.notes.front();
+  s.notes.pop_front();
+  addNote(*n.into, n.start, n.hz, n.length, n.gain, n.attack, n.release, n.decay);
+}
+
+void TrackRender::planBar() {
+  State& s = *state_;
   const int p = s.nextBar / 4, b = s.nextBar % 4;
   ++s.nextBar;
   if (b == 0) s.phrase = &kPhrases[p == 0 ? 0 : s.pick.NextInt(kPhrases.size())];
@@ -298,12 +315,12 @@ void TrackRender::Step() {
   // Pad: the triad around middle C, swelling in and overlapping the next bar.
   const std::array<int, 3> triad{chord.root, chord.root + (chord.minor ? 3 : 4), chord.root + 7};
   for (int n : triad)
-    addNote(s.pad, t0, Note(static_cast<float>(-9 + (n > 7 ? n - 12 : n))), bar + 0.8f, 0.06f, 0.6f, 0.8f,
-            0.0f);
+    s.notes.push_back({&s.pad, t0, Note(static_cast<float>(-9 + (n > 7 ? n - 12 : n))), bar + 0.8f, 0.06f,
+                       0.6f, 0.8f, 0.0f});
   // Bass: the root on the first and third beats.
   for (int k : {0, 2})
-    addNote(s.pad, t0 + static_cast<float>(k) * beat, Note(static_cast<float>(-33 + chord.root)), 1.6f * beat,
-            0.16f, 0.01f, 0.3f, 0.5f);
+    s.notes.push_back({&s.pad, t0 + static_cast<float>(k) * beat, Note(static_cast<float>(-33 + chord.root)),
+                       1.6f * beat, 0.16f, 0.01f, 0.3f, 0.5f});
   // Melody: a walk on the pentatonic scale, a note on most beats, a chord tone on the first.
   for (int k = 0; k < 4; ++k) {
     if (k > 0 && pick.NextInt(10) < 3) continue;
@@ -320,8 +337,9 @@ void TrackRender::Step() {
       degree = std::clamp(degree + step, 0, static_cast<int>(kPentatonic.size()) - 1);
     }
     const float hold = (pick.NextInt(3) == 0 ? 2.0f : 1.0f) * beat;
-    addNote(s.lead, t0 + static_cast<float>(k) * beat, Note(3.0f + static_cast<float>(kPentatonic[degree])),
-            hold + 0.4f, 0.11f, 0.006f, 0.3f, 0.45f);
+    s.notes.push_back({&s.lead, t0 + static_cast<float>(k) * beat,
+                       Note(3.0f + static_cast<float>(kPentatonic[degree])), hold + 0.4f, 0.11f, 0.006f, 0.3f,
+                       0.45f});
   }
 }
 

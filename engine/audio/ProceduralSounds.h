@@ -31,7 +31,7 @@ bool IsTrack(std::string_view name);
 // true gives up early (the result is then of no use).
 AudioClip Track(std::string_view name, float minSeconds = 60.0f, const std::atomic<bool>* stop = nullptr);
 
-// The same track made a bar at a time (the last step adds the echo and closes the loop), for a platform
+// The same track made a note at a time (the last step adds the echo and closes the loop), for a platform
 // without threads that spreads the work over frames. Done at once for a name that is no track.
 class TrackRender {
  public:
@@ -44,6 +44,7 @@ class TrackRender {
 
  private:
   struct State;
+  void planBar();
   void finish();
   std::string name_;
   std::unique_ptr<State> state_;

@@ -16,7 +16,7 @@ namespace engine {
 
 // The rendered sounds, made on a thread of its own so that start-up does not wait for them: every effect
 // first, then each track as it is asked for. Where there are no threads (the page) they are made in slices
-// between frames instead, an effect or a bar of a track at a time, so that the first frame does not wait
+// between frames instead, an effect or a note of a track at a time, so that the first frame does not wait
 // for them either. A sound not rendered yet is absent, and playing it is skipped.
 class SoundBank {
  public:
@@ -32,8 +32,8 @@ class SoundBank {
   // Queues a track for rendering unless it is rendered or queued; false for a name that is no track.
   bool RequestTrack(std::string_view name);
   AudioClipPtr Find(std::string_view name) const;
-  // In slices: renders what is queued for about `seconds`, at least one slice (once a frame, from
-  // Audio::Update). Does nothing where a thread renders.
+  // In slices: renders what is queued for about `seconds`, at least one slice: an effect or a note (once a
+  // frame, from Audio::Update). Does nothing where a thread renders.
   void RenderFor(double seconds);
   // Blocks until everything asked for so far is rendered (tests, tools); in slices, renders it in place.
   void WaitUntilIdle();

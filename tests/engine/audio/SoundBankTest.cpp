@@ -10,7 +10,7 @@ namespace {
 using engine::SoundBank;
 namespace sounds = engine::ProceduralSounds;
 
-// Without a thread nothing is made when it is asked for; each slice then makes one effect, or one bar of a
+// Without a thread nothing is made when it is asked for; each slice then makes one effect, or one note of a
 // track, the effects first, and what comes out is what a whole render makes.
 TEST(SoundBank, InSlicesEachSliceMakesOnePieceAndTheSoundsComeOutWhole) {
   SoundBank bank(SoundBank::Rendering::InSlices);
@@ -30,7 +30,7 @@ TEST(SoundBank, InSlicesEachSliceMakesOnePieceAndTheSoundsComeOutWhole) {
     bank.RenderFor(0.0);
     ++slices;
   }
-  EXPECT_GT(slices, 10) << "a track takes a slice per bar";
+  EXPECT_GT(slices, 10) << "a track takes a slice per note";
   ASSERT_TRUE(bank.Find("calm"));
   EXPECT_EQ(bank.Find("calm")->samples, sounds::Track("calm").samples);
   EXPECT_EQ(bank.Find("levelUp")->samples, sounds::Effect("levelUp").samples);
