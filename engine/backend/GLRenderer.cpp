@@ -78,7 +78,8 @@ struct GLRenderer::Impl {
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
-  // Drawn, not blitted: the window's own framebuffer may be multisampled, which a blit cannot write.
+  // The resolved frame onto the window with one full-screen triangle (the window itself is never
+  // multisampled).
   void Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
