@@ -45,9 +45,15 @@ class GameObject : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
+    GetComponents(found);
+    return found;
+  }
+  // The same into a list the caller keeps: a walk over many objects allocates no list per object.
+  template <class T>
+  void GetComponents(std::vector<T*>& found) const {
+    found.clear();
     for (const auto& c : components_)
       if (auto* t = As<T>(c.get()); t && !c->destroyed_) found.push_back(t);
-    return found;
   }
 
   // Searches this object, then its children depth first; inactive objects only when asked.
@@ -85,11 +91,20 @@ class GameObject : public Object {
   // A final component type has no subclasses, so the exact type answers; a dynamic_cast that fails walks the
   // whole class tree, comparing type names, and contact callbacks look up balls that way every step. Types
   // that differ almost always differ in their hashes, which saves comparing their names.
+  // For a base class (a Graphic, a Renderer) whether a component is one depends only on its exact type, so
+  // each exact type's answer is kept: a handful of types per base, and the interface asks every element.
   template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
       static const std::size_t hash = typeid(T).hash_code();
       return c->typeHash_ == hash && *c->type_ == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      static std::vector<std::pair<const std::type_info*, bool>> known;
+      for (const auto& [type, is] : known)
+        if (type == c->type_) return is ? static_cast<T*>(c) : nullptr;
+      T* t = dynamic_cast<T*>(c);
+      known.emplace_back(c->type_, t != nullptr);
+      return t;
     } else {
       return dynamic_cast<T*>(c);
     }

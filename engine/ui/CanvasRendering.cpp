@@ -25,9 +25,13 @@ glm::vec2 ScreenSize() {
           static_cast<float>(std::max(Screen::height(), 1))};
 }
 
+// Translation × rotation × scale, written out: the same numbers as the two matrix products, which every
+// element of every canvas paid on each walk.
 glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-         glm::scale(glm::mat4(1.0f), t.localScale());
+  const glm::mat3 r = glm::mat3_cast(t.localRotation());
+  const glm::vec3 s = t.localScale();
+  return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                   glm::vec4(t.localPosition(), 1.0f));
 }
 
 void PlaceRoot(Canvas& canvas) {
@@ -96,7 +100,9 @@ struct State {
   std::size_t unit;
 };
 
-void Collect(Transform& node, State state, std::vector<Unit>& units, bool isRoot) {
+// `graphics` is a list for one element at a time, kept across the walk.
+void Collect(Transform& node, State state, std::vector<Unit>& units, std::vector<Graphic*>& graphics,
+             bool isRoot) {
   GameObject& go = node.gameObject();
   if (!go.activeSelf()) return;
   if (!isRoot) {
@@ -125,12 +131,13 @@ void Collect(Transform& node, State state, std::vector<Unit>& units, bool isRoot
     state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
     state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
   }
-  for (Graphic* g : go.GetComponents<Graphic>()) {
+  go.GetComponents(graphics);
+  for (Graphic* g : graphics) {
     if (!g->enabled()) continue;
     units[state.unit].graphics.push_back(
         {g, state.canvas, state.toScreen, state.alpha, state.blocks, state.raycastable});
   }
-  for (Transform* child : node.children()) Collect(*child, state, units, false);
+  for (Transform* child : node.children()) Collect(*child, state, units, graphics, false);
 }
 
 }  // namespace
@@ -160,12 +167,13 @@ void LayoutCanvases(Engine& engine) {
 std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {
   LayoutCanvases(engine);
   std::vector<Unit> units;
+  std::vector<Graphic*> graphics;
   for (Canvas* c : Registry<Canvas>::All(engine)) {
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     units.push_back({c->sortingLayerID, c->sortingOrder, static_cast<int>(units.size()), {}});
     auto* r = c->GetComponent<GraphicRaycaster>();
     State s{c, RootToScreen(*c), 1.0f, true, r && r->enabled(), units.size() - 1};
-    Collect(c->transform(), s, units, true);
+    Collect(c->transform(), s, units, graphics, true);
   }
   std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
