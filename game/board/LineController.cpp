@@ -1,5 +1,7 @@
 #include "game/board/LineController.h"
 
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Shader.h"
@@ -19,7 +21,11 @@ void LineController::Start() {
     guide_ = game->guideChanged.Subscribe([this](bool on, glm::vec4 colour) {
       if (!lineRenderer) return;
       lineRenderer->SetEnabled(on);
-      if (on) setColor(colour);
+      if (!on) return;
+      setColor(colour);
+      // Shown from this frame on, after its Update. The ray waits for LateUpdate: a query applies pending
+      // body changes, and applying the spawned ball's here, before the frame's tweens, would change play.
+      aimPending_ = true;
     });
 }
 
@@ -31,7 +37,15 @@ void LineController::Update() {
   if (!lineRenderer) return;
   offset.x -= engine::Time::deltaTime() / 10.0f;
   if (material) material->SetTextureOffset(mainTexProperty, offset);
+  // The ray only matters while the guide shows; it comes back with an aim of its own.
+  if (lineRenderer->enabled()) aim();
+}
 
+void LineController::LateUpdate() {
+  if (std::exchange(aimPending_, false) && lineRenderer && lineRenderer->enabled()) aim();
+}
+
+void LineController::aim() {
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(transform().position(), transform().forward(), hit, kMaxDistance,
                                 ~(1 << kIgnoreRaycastLayer)))

@@ -25,7 +25,12 @@ class LineController : public VexoGames::Singleton::SingletonComponent<LineContr
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
+  // Ends the line short of the first settled ball ahead.
+  void aim();
+
   engine::Subscription guide_;
+  bool aimPending_ = false;
 };

@@ -170,6 +170,29 @@ TEST_F(AimingTest, GuideEndsShortOfTheFirstSettledBallOnThePath) {
   EXPECT_NEAR(line.GetPosition(1).z, z + 8.4f - ball.transform().localScale().z, 0.05f);
 }
 
+// Turns the guide on from its Update, which runs after the guide's own, as the spawn's routine does.
+class GuideSwitch : public engine::Component {
+ public:
+  bool armed = false;
+  void Update() override {
+    if (std::exchange(armed, false)) GameController::Instance()->guideChanged.Invoke(true, glm::vec4(1.0f));
+  }
+};
+
+TEST_F(AimingTest, TheGuideComesBackOnEndingShortOfABallThatSettledWhileItWasOff) {
+  auto& line = *LineController::Instance()->lineRenderer;
+  const float emptyEnd = line.GetPosition(1).z;
+  game().guideChanged.Invoke(false, glm::vec4(1.0f));
+  Ball& ball = PlaceBall(3, {0.0f, 0.6f, 0.0f});
+  Frames(2);
+  engine::GameObject::Create("switch").AddComponent<GuideSwitch>().armed = true;
+  Frames(1);
+  ASSERT_TRUE(line.enabled());
+  const float z = ball.transform().position().z;
+  EXPECT_NEAR(line.GetPosition(1).z, z + 8.4f - ball.transform().localScale().z, 0.05f)
+      << "drawn in the frame it came on (the empty board's end is " << emptyEnd << ")";
+}
+
 TEST(CollisionCheckerTest, PointsStrictlyInsideTheUnitBoxCollide) {
   std::vector<glm::vec3> points{{0.49f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.49f}};
   EXPECT_TRUE(CollisionChecker::CheckCollision(points));
