@@ -61,7 +61,10 @@ void BallLook::Pose() {
   const glm::vec3 look = glm::normalize(towards);
   const glm::vec3 s = glm::abs(ball->lossyScale());
   const float diameter = std::max({s.x, s.y, s.z});
-  transform().SetPosition(centre - look * (distance * diameter));
+  // The look hangs under its ball: its local position from the ball's own axes, without the full inverse
+  // of the ball's matrix that a world position would take, for every ball every frame.
+  const glm::mat3 toBall = glm::inverse(glm::mat3(ball->localToWorldMatrix()));
+  transform().SetLocalPosition(toBall * (-look * (distance * diameter)));
   // The engine's forward is +z; glm's look-at quaternion looks down -z.
   transform().SetRotation(glm::quatLookAtLH(look, view.up()));
   if (pictureSize > 0.0f)
