@@ -195,8 +195,9 @@ TEST_F(HostEndToEnd, TheBotAgreesOnlyOnceALateConfigurationIsInAndTheTapIsQueued
   // a loaded machine or a slow network does to a headless run that races ahead of the wall. The stall is
   // only a guard; the test releases it.
   server.SetFaults({.stallSeconds = kRealSecondsLimit});
-  // The second test error line comes at 40 s of game time or later, and well before the run's end.
-  const auto game = Start(kGameSeconds);
+  // The second test error line comes at 40 s of game time or later. The run is long enough that the released
+  // answer arrives before it ends even when a headless run plays a thousand game seconds per wall second.
+  const auto game = Start(4 * kGameSeconds);
   ASSERT_TRUE(game->WaitForError("Developer test error 2 ", kRealSecondsLimit)) << game->Errors();
   server.SetFaults({});
   server.ReleaseStalls();

@@ -109,8 +109,10 @@ void ChildProcess::Signal(int signal) const {
 bool ChildProcess::WaitForError(std::string_view text, double seconds) const {
   bool found = false;
   PollFor(seconds, [&] {
+    // Asked before the read: a child that wrote the text and ended in between is still found.
+    const bool running = Running();
     found = readAll(err_).find(text) != std::string::npos;
-    return found || !Running();
+    return found || !running;
   });
   return found;
 }

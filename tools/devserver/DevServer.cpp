@@ -199,8 +199,9 @@ bool DevServer::WaitFor(const std::function<bool(const std::vector<nlohmann::ord
   return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return predicate(records_); });
 }
 
-DevServer::Fault DevServer::Draw(double* stall) {
+DevServer::Fault DevServer::Draw(double* stall, std::uint64_t* stallEpoch) {
   std::lock_guard lock(mutex_);
+  *stallEpoch = stallEpoch_;
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   const Faults& f = options_.faults;
   *stall =
@@ -211,10 +212,9 @@ DevServer::Fault DevServer::Draw(double* stall) {
   return Fault::None;
 }
 
-void DevServer::Stall(double seconds) {
+void DevServer::Stall(double seconds, std::uint64_t epoch) {
   if (seconds <= 0.0) return;
   std::unique_lock lock(mutex_);
-  const std::uint64_t epoch = stallEpoch_;
   changed_.wait_for(lock, std::chrono::duration<double>(seconds),
                     [&] { return stopping_ || stallEpoch_ != epoch; });
 }
@@ -236,8 +236,9 @@ void DevServer::Install() {
                       const std::string& body, httplib::Response& res) {
     ++active_;
     double stall = 0.0;
-    const Fault fault = Draw(&stall);
-    Stall(stall);
+    std::uint64_t stallEpoch = 0;
+    const Fault fault = Draw(&stall, &stallEpoch);
+    Stall(stall, stallEpoch);
     ordered record = {{"time", NowMillis()}, {"method", req.method}, {"path", req.path}, {"kind", kind}};
     record["fault"] = FaultName(static_cast<int>(fault));
     if (stall > 0.0) record["stall"] = stall;

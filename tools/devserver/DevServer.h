@@ -90,8 +90,9 @@ class DevServer {
  private:
   enum class Fault { None, Fail, Drop, Garbage };
   void Install();
-  Fault Draw(double* stall);
-  void Stall(double seconds);
+  // The stall's epoch is read with the draw, so that a release between the two still ends the stall.
+  Fault Draw(double* stall, std::uint64_t* stallEpoch);
+  void Stall(double seconds, std::uint64_t epoch);
   void Record(nlohmann::ordered_json record);
 
   Options options_;
