@@ -50,15 +50,17 @@ void DrawDepthOnly(GLResources& resources, GLProgram& depth, const RenderFrame& 
   resources.UploadInstances();
   depth.Use();
   depth.Set("uViewProj", viewProj);
-  for (const Run& r : runs) {
-    GpuMesh& g = resources.MeshFor(*r.mesh);
-    glBindVertexArray(g.vao);
-    resources.BindInstances(r.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(r.count));
-    ++stats.drawCalls;
-    stats.triangles += g.indexCount / 3 * static_cast<int>(r.count);
-  }
+  for (const Run& r : runs) DrawInstanced(resources, *r.mesh, r.first, r.count, stats);
+}
+
+void DrawInstanced(GLResources& resources, const Mesh& mesh, std::size_t firstInstance, std::size_t count,
+                   GLRenderer::Stats& stats) {
+  GpuMesh& g = resources.MeshFor(mesh);
+  glBindVertexArray(g.vao);
+  resources.BindInstances(firstInstance);
+  glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+  stats.triangles += g.indexCount / 3 * static_cast<int>(count);
 }
 
 }  // namespace engine::backend

@@ -383,13 +383,7 @@ void GLScenePass::DrawGroups(const RenderFrame& f, const CameraView& cam, const 
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     }
-    GpuMesh& gm = resources_.MeshFor(*drawn_[static_cast<std::size_t>(g.draw)]);
-    glBindVertexArray(gm.vao);
-    resources_.BindInstances(g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(g.count));
-    ++stats.drawCalls;
-    stats.triangles += gm.indexCount / 3 * static_cast<int>(g.count);
+    DrawInstanced(resources_, *drawn_[static_cast<std::size_t>(g.draw)], g.first, g.count, stats);
     stats.instances += static_cast<int>(g.count);
   }
 }
