@@ -21,16 +21,6 @@ float MaxAbs(const glm::vec3& v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
-btVector3 LinearFactor(std::uint32_t c) {
-  return {c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f,
-          c & kFreezePositionZ ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactor(std::uint32_t c) {
-  return {c & kFreezeRotationX ? 0.0f : 1.0f, c & kFreezeRotationY ? 0.0f : 1.0f,
-          c & kFreezeRotationZ ? 0.0f : 1.0f};
-}
-
 // Unity-style drag (a rate per second) as Bullet's damping (the fraction lost per second).
 float DampingOf(float drag) {
   return 1.0f - std::exp(-std::max(drag, 0.0f));
@@ -268,8 +258,8 @@ void PhysicsModule::Rebuild(GameObject& object) {
 
 void PhysicsModule::ApplyDynamics(Body& b, const Rigidbody& rb) {
   btRigidBody& body = *b.object;
-  body.setLinearFactor(LinearFactor(rb.constraints_));
-  body.setAngularFactor(AngularFactor(rb.constraints_));
+  body.setLinearFactor(physics_detail::LinearFactorOf(rb.constraints_));
+  body.setAngularFactor(physics_detail::AngularFactorOf(rb.constraints_));
   body.setDamping(DampingOf(rb.drag_), DampingOf(rb.angularDrag_));
   if (rb.useGravity_) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -5,7 +5,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 
 namespace engine::physics_detail {
 
@@ -20,6 +23,16 @@ inline btQuaternion ToBt(const glm::quat& q) {
 }
 inline glm::quat ToGlm(const btQuaternion& q) {
   return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// Bullet's per-axis factors for a body's freeze constraints: 0 on a frozen axis.
+inline btVector3 LinearFactorOf(std::uint32_t c) {
+  return {c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f,
+          c & kFreezePositionZ ? 0.0f : 1.0f};
+}
+inline btVector3 AngularFactorOf(std::uint32_t c) {
+  return {c & kFreezeRotationX ? 0.0f : 1.0f, c & kFreezeRotationY ? 0.0f : 1.0f,
+          c & kFreezeRotationZ ? 0.0f : 1.0f};
 }
 
 struct WorldPose {

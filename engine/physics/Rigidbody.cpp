@@ -8,18 +8,10 @@
 namespace engine {
 namespace {
 
+using physics_detail::AngularFactorOf;
+using physics_detail::LinearFactorOf;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
-
-btVector3 LinearFactorOf(std::uint32_t c) {
-  return {c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f,
-          c & kFreezePositionZ ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactorOf(std::uint32_t c) {
-  return {c & kFreezeRotationX ? 0.0f : 1.0f, c & kFreezeRotationY ? 0.0f : 1.0f,
-          c & kFreezeRotationZ ? 0.0f : 1.0f};
-}
 
 bool Asleep(const btRigidBody& body) {
   return body.getActivationState() == ISLAND_SLEEPING;
