@@ -28,10 +28,9 @@ class FrameCounter : public engine::Component {
 };
 
 TEST_F(WebRequestTest, EachKindOfAnswerEndsWithItsResult) {
-  const std::string refusedUrl = [] {
-    testing_support::LoopbackServer closed;  // a port that was just let go: nobody listens there
-    return closed.url("/ok");
-  }();
+  // Port 1: nobody listens there. A port another server just let go of may be taken again at once by a
+  // server of a test running beside this one.
+  const std::string refusedUrl = "http://127.0.0.1:1/ok";
   struct Case {
     std::string url;
     WebResult result;
