@@ -35,6 +35,7 @@
 #include "game/board/Ball.h"
 #include "game/board/BallManager.h"
 #include "game/board/GameController.h"
+#include "tests/support/BoundFork.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ std::optional<MemoryFigures> MemoryInChild() {
   std::fflush(stdout);
   int pipe[2];
   if (::pipe(pipe) != 0) return std::nullopt;
-  const pid_t child = ::fork();
+  const pid_t child = testing_support::BoundFork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
     ::close(pipe[0]);

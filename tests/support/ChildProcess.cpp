@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/BoundFork.h"
 
 extern char** environ;
 
@@ -23,6 +24,19 @@ std::string readAll(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A file the child's stream goes to; none for an empty path, which leaves the stream as it is.
+struct Redirect {
+  int fd = -1;
+  bool ok = true;
+  bool To(int stream) const { return fd < 0 || ::dup2(fd, stream) >= 0; }
+};
+
+Redirect OpenOutput(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return {fd, fd >= 0};
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -57,31 +71,39 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, std::filesystem
 
 ChildProcess::ChildProcess(const std::function<void()>& body, std::filesystem::path out,
                            std::filesystem::path err)
+    : ChildProcess([&body](int) { body(); }, std::move(out), std::move(err)) {}
+
+ChildProcess::ChildProcess(const std::function<void(int channel)>& body, std::filesystem::path out,
+                           std::filesystem::path err)
     : out_(std::move(out)), err_(std::move(err)) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
   Fork([&](int failed) {
     ::close(failed);
-    body();
+    ::close(ends[0]);
+    body(ends[1]);
     ::_exit(0);
   });
+  ::close(ends[1]);  // so that the channel ends when the child does
+  if (pid_ > 0)
+    channel_ = ends[0];
+  else
+    ::close(ends[0]);
 }
 
 void ChildProcess::Fork(const std::function<void(int failed)>& inChild) {
-  const pid_t parent = ::getpid();
-  const int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const Redirect o = OpenOutput(out_), e = OpenOutput(err_);
   // The child writes to `failed` only when it could not start; a successful exec closes it unwritten.
   int failed[2] = {-1, -1};
   std::fflush(nullptr);  // nothing buffered before the fork is written twice
-  if (o >= 0 && e >= 0 && ::pipe2(failed, O_CLOEXEC) == 0) pid_ = ::fork();
+  if (o.ok && e.ok && ::pipe2(failed, O_CLOEXEC) == 0) pid_ = BoundFork();
   if (pid_ == 0) {
-    // Ends with the test process, even when a time-out kills that with no chance to clean up.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == parent && ::dup2(o, 1) >= 0 && ::dup2(e, 2) >= 0) inChild(failed[1]);
+    if (o.To(1) && e.To(2)) inChild(failed[1]);
     const int error = errno;
     (void)!::write(failed[1], &error, sizeof error);
     ::_exit(127);
   }
-  for (const int fd : {o, e, failed[1]})
+  for (const int fd : {o.fd, e.fd, failed[1]})
     if (fd >= 0) ::close(fd);
   if (pid_ > 0) {
     int error = 0;
@@ -97,6 +119,7 @@ void ChildProcess::Fork(const std::function<void(int failed)>& inChild) {
 }
 
 ChildProcess::~ChildProcess() {
+  if (channel_ >= 0) ::close(channel_);
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);

@@ -13,8 +13,8 @@ namespace testing_support {
 bool PollFor(double seconds, const std::function<bool()>& done);
 
 // A program run as a child process, its standard output and error going to files ("/dev/null" discards
-// them). Killed if it still runs when the object goes, and when the test process dies, so that a failing or
-// timed-out test leaves nothing behind.
+// them, an empty path leaves the test's own). Killed if it still runs when the object goes, and when the test
+// process dies, so that a failing or timed-out test leaves nothing behind.
 class ChildProcess {
  public:
   // `environment` holds "NAME=value" entries added to the test's own.
@@ -22,12 +22,16 @@ class ChildProcess {
                const std::vector<std::string>& environment = {});
   // `body` run in a copy of the test process, which ends when it returns.
   ChildProcess(const std::function<void()>& body, std::filesystem::path out, std::filesystem::path err);
+  // `body` given the write end of a pipe whose read end is channel(), for a child that reports as it goes.
+  explicit ChildProcess(const std::function<void(int channel)>& body, std::filesystem::path out = {},
+                        std::filesystem::path err = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  int channel() const { return channel_; }
   bool Running() const;
   void Signal(int signal) const;
   // True once its standard error holds `text`; false when it ends or `seconds` of wall time pass first.
@@ -47,6 +51,7 @@ class ChildProcess {
   void Fork(const std::function<void(int failed)>& inChild);
 
   pid_t pid_ = -1;
+  int channel_ = -1;
   bool timedOut_ = false;
   std::filesystem::path out_, err_;
 };

@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -284,31 +283,20 @@ std::string burstValue(std::uint32_t i) {
 
 TEST_F(PlayerPrefsTest, EverySetThatReturnedSurvivesAKilledProcess) {
   PlayerPrefs::Close();  // no connection crosses the fork
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    runBurst(fds[1]);
-  }
-  close(fds[1]);
+  testing_support::ChildProcess child([](int reports) { runBurst(reports); });
+  ASSERT_TRUE(child.started());
 
   std::vector<std::uint32_t> reported;
   const auto readReports = [&] {
     std::uint32_t i;
-    while (read(fds[0], &i, sizeof i) == sizeof i) {
+    while (read(child.channel(), &i, sizeof i) == sizeof i) {
       reported.push_back(i);
       if (reported.size() == 1000) return;
     }
   };
   readReports();
-  kill(pid, SIGKILL);
+  ASSERT_TRUE(child.Kill()) << "the child must die mid-burst";
   readReports();  // then what the child completed before it died, up to the end of the pipe
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die mid-burst";
   ASSERT_GE(reported.size(), 1000u);
 
   for (std::uint32_t i : reported)

@@ -1,13 +1,10 @@
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +17,7 @@
 #include "game/board/BallManager.h"
 #include "game/board/BoardKeeper.h"
 #include "game/board/GameController.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -38,26 +36,15 @@ app::Options botOptions(const std::filesystem::path& dir, double seconds) {
 }
 
 // Runs `body` in a child process (its own singletons and stored settings, as a separate program run has)
-// and returns what it wrote to the pipe it is given.
-std::string inChild(const std::function<void(int fd)>& body) {
+// and returns what it wrote to the pipe it is given; its errors go to `err` (empty: the test's own).
+std::string inChild(const std::function<void(int fd)>& body, const std::filesystem::path& err = {}) {
   engine::PlayerPrefs::Close();
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child < 0) return {};
-  if (child == 0) {
-    close(fds[0]);
-    body(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
+  testing_support::ChildProcess child(body, {}, err);
   std::string out;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+  for (ssize_t n; (n = read(child.channel(), buffer, sizeof buffer)) > 0;)
     out.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  child.Wait(60);
   return out;
 }
 
@@ -104,10 +91,7 @@ TEST(BotRun, TenMinutesOfPlayMergeLevelUpEarnCoinsUseEveryPanelAndLogNoError) {
 // generator now and then, as a configuration answer or an ad's mediation does when the network chooses.
 std::string seededGame(engine::LogLevel level, bool sdkDraws) {
   testing_support::TempDir dir;
-  return inChild([&](int fd) {
-    // Info lines really go to the terminal (here /dev/null), as they do for a player.
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDERR_FILENO);
+  const auto play = [&](int fd) {
     app::Options o = botOptions(dir.path(), 90.0);
     o.logLevel = level;
     o.logLevelGiven = true;
@@ -118,7 +102,9 @@ std::string seededGame(engine::LogLevel level, bool sdkDraws) {
       if (sdkDraws && session.engine().time().frameCount % 700 == 0) engine::Random::Range(0, 100);
     }
     writeAll(fd, session.SummaryJson());
-  });
+  };
+  // Info lines really go to the terminal (here /dev/null), as they do for a player.
+  return inChild(play, "/dev/null");
 }
 
 // Whether log lines are written (and how long writing them takes) must not change the game.
@@ -176,27 +162,18 @@ void playAndReport(const std::filesystem::path& dir, int fd, long frames) {
 TEST(BotRun, AKilledRunKeepsItsStoredProgressOnRestart) {
   testing_support::TempDir dir;
   engine::PlayerPrefs::Close();
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    playAndReport(dir.path(), fds[1], 0);
-    _exit(0);
-  }
-  close(fds[1]);
+  testing_support::ChildProcess child([&](int fd) { playAndReport(dir.path(), fd, 0); });
+  ASSERT_TRUE(child.started());
   // Let it play some 4 minutes of game time, then kill it wherever it is in its frame.
-  FILE* in = fdopen(fds[0], "r");
+  FILE* in = fdopen(dup(child.channel()), "r");
+  ASSERT_TRUE(in);
   std::string last;
   char buffer[512];
   for (int lines = 0; lines < 60 * 240 && std::fgets(buffer, sizeof buffer, in); ++lines) last = buffer;
-  kill(child, SIGKILL);
+  const bool killed = child.Kill();
   while (std::fgets(buffer, sizeof buffer, in)) last = buffer;
   std::fclose(in);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(killed);
   const long frame = std::stol(last);
 
   // The frame it died in: the same seed in a fresh directory plays the same game, so a twin shows what the

@@ -1,8 +1,5 @@
 // The game in progress survives a quit and a kill: the board, the ball in hand and the score come back.
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include "game/board/BoardKeeper.h"
 #include "game/board/GameController.h"
 #include "game/screens/GameWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -186,7 +184,6 @@ TEST(KeptBoard, ADamagedRecordStartsAFreshBoardWithOneLogLine) {
 // A child plays a bot game on `dir` until it is killed: first the board it started with ("R"), then every
 // record the game is about to store ("K").
 [[noreturn]] void PlayUntilKilled(const std::filesystem::path& dir, std::uint64_t seed, int out) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   auto say = [out](char kind, const std::string& text) {
     const std::string line = std::string(1, kind) + " " + text + "\n";
     if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
@@ -202,14 +199,14 @@ struct KilledRun {
   std::vector<std::string> kept;
 };
 
-KilledRun KillAfter(pid_t child, int in, double seconds) {
+KilledRun KillAfter(testing_support::ChildProcess& child, double seconds) {
   KilledRun run;
   std::string pending;
   const auto take = [&](int timeoutMs) {
-    pollfd p{in, POLLIN, 0};
+    pollfd p{child.channel(), POLLIN, 0};
     if (timeoutMs >= 0 && ::poll(&p, 1, timeoutMs) <= 0) return true;
     char buffer[65536];
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    const ssize_t n = ::read(child.channel(), buffer, sizeof buffer);
     if (n <= 0) return false;
     pending.append(buffer, static_cast<std::size_t>(n));
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
@@ -227,10 +224,9 @@ KilledRun KillAfter(pid_t child, int in, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline)
     if (!take(5)) break;
-  ::kill(child, SIGKILL);
+  child.Kill();
   while (take(-1)) {
   }
-  ::waitpid(child, nullptr, 0);
   return run;
 }
 
@@ -248,19 +244,11 @@ TEST(KeptBoard, AKillAtAnyMomentRestartsIntoTheLastStoredBoardOrTheOneBefore) {
   std::size_t mostBalls = 0;
   for (int k = 0; k <= kills; ++k) {
     engine::PlayerPrefs::Close();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      PlayUntilKilled(dir.path(), seed + k, fds[1]);
-    }
-    ::close(fds[1]);
+    testing_support::ChildProcess child([&](int out) { PlayUntilKilled(dir.path(), seed + k, out); });
+    ASSERT_TRUE(child.started());
     // The last run only shows what the last kill left.
     const double wait = k == kills ? 0.0 : std::uniform_real_distribution<double>(0.0, 1.0)(random);
-    const KilledRun run = KillAfter(child, fds[0], wait);
-    ::close(fds[0]);
+    const KilledRun run = KillAfter(child, wait);
 
     ASSERT_TRUE(run.restored) << "run " << k << " started";
     if (stored.empty()) {
