@@ -1,26 +1,16 @@
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/ProceduralSounds.h"
+#include "tests/support/Goertzel.h"
 
 namespace {
 
 namespace sounds = engine::ProceduralSounds;
 using engine::kAudioSampleRate;
-
-// Power at one frequency over a stretch of samples (Goertzel), per sample.
-double powerAt(const std::vector<float>& s, std::size_t from, std::size_t count, double hz) {
-  const double k = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kAudioSampleRate);
-  double a = 0.0, b = 0.0;
-  for (std::size_t i = from; i < from + count && i < s.size(); ++i) {
-    const double c = s[i] + k * a - b;
-    b = a, a = c;
-  }
-  return (a * a + b * b - k * a * b) / static_cast<double>(count * count);
-}
+using testing_support::PowerAt;
 
 TEST(ProceduralSounds, EveryEffectIsShortSoftAndBelowFullScale) {
   for (const std::string& name : sounds::EffectNames()) {
@@ -43,7 +33,7 @@ TEST(ProceduralSounds, AMergeSoundsItsOwnNoteAndBiggerNumbersSoundHigherAndLonge
     const std::vector<float> s = sounds::Effect("merge" + std::to_string(id)).samples;
     const double hz = sounds::MergeFrequency(id);
     const std::size_t window = kAudioSampleRate / 25;  // the first 40 ms
-    EXPECT_GT(powerAt(s, 0, window, hz), 20.0 * powerAt(s, 0, window, hz * 1.3)) << id;
+    EXPECT_GT(PowerAt(s, 0, window, hz), 20.0 * PowerAt(s, 0, window, hz * 1.3)) << id;
   }
   EXPECT_LT(sounds::MergeFrequency(2), sounds::MergeFrequency(10));
   EXPECT_LT(sounds::Effect("merge2").seconds(), sounds::Effect("merge10").seconds());

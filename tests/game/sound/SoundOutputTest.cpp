@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -17,11 +16,13 @@
 #include "game/screens/PTMusicPlayer.h"
 #include "game/screens/SettingWindow.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/Goertzel.h"
 
 namespace {
 
 using engine::Audio;
 using engine::kAudioSampleRate;
+using testing_support::PowerAt;
 
 std::size_t frames(double seconds) {
   return static_cast<std::size_t>(seconds * kAudioSampleRate);
@@ -80,16 +81,6 @@ class SoundOutputTest : public PlayFixture {
     float peak = 0.0f;
     for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(s[i]));
     return peak;
-  }
-  // Power at one frequency over a stretch (Goertzel), per sample.
-  static double PowerAt(const std::vector<float>& s, std::size_t from, std::size_t count, double hz) {
-    const double k = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kAudioSampleRate);
-    double a = 0.0, b = 0.0;
-    for (std::size_t i = from; i < from + count && i < s.size(); ++i) {
-      const double c = s[i] + k * a - b;
-      b = a, a = c;
-    }
-    return (a * a + b * b - k * a * b) / static_cast<double>(count * count);
   }
   static void StoreOff(const char* key) { engine::PlayerPrefs::SetInt(key, 1); }
 
