@@ -37,7 +37,11 @@ class SoundOutputTest : public PlayFixture {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
-    ASSERT_TRUE(engine::backend::OpenAudio());
+    ASSERT_TRUE(Audio::Open([this](engine::Mixer& mixer) -> std::unique_ptr<engine::AudioOutput> {
+      auto device = engine::backend::AudioDevice::Open(mixer);
+      if (!device) return nullptr;
+      return std::make_unique<CountedDevice>(std::move(device), mixer, mixed_);
+    }));
     StartUntilBallReady();
     Audio::bank().WaitUntilIdle();
     Frames(1);
@@ -68,14 +72,18 @@ class SoundOutputTest : public PlayFixture {
     return at;
   }
   // The left channel as written (both channels carry the same), after closing the device; no sample clips.
+  // SDL writes silence while a device it has just opened waits to be started, before the mixer's first
+  // buffer (several buffers when the machine is loaded): that lead-in is dropped, so that a sample's index is
+  // its mixer position.
   std::vector<float> Heard() {
     Audio::Close();
     std::ifstream in(file_, std::ios::binary);
-    std::vector<float> stereo;
+    std::vector<float> left;
     float pair[2];
-    while (in.read(reinterpret_cast<char*>(pair), sizeof pair)) stereo.push_back(pair[0]);
-    for (float x : stereo) EXPECT_LT(std::abs(x), 1.0f);
-    return stereo;
+    while (in.read(reinterpret_cast<char*>(pair), sizeof pair)) left.push_back(pair[0]);
+    for (float x : left) EXPECT_LT(std::abs(x), 1.0f);
+    if (left.size() > mixed_) left.erase(left.begin(), left.end() - static_cast<std::ptrdiff_t>(mixed_));
+    return left;
   }
   static float Peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
     float peak = 0.0f;
@@ -85,7 +93,25 @@ class SoundOutputTest : public PlayFixture {
   static void StoreOff(const char* key) { engine::PlayerPrefs::SetInt(key, 1); }
 
  private:
+  // The SDL device, which on closing leaves the count of frames its mixer made for it.
+  class CountedDevice : public engine::AudioOutput {
+   public:
+    CountedDevice(std::unique_ptr<engine::AudioOutput> device, const engine::Mixer& mixer,
+                  std::uint64_t& mixed)
+        : device_(std::move(device)), mixer_(mixer), mixed_(mixed) {}
+    ~CountedDevice() override {
+      device_.reset();
+      mixed_ = mixer_.FramesMixed();
+    }
+
+   private:
+    std::unique_ptr<engine::AudioOutput> device_;
+    const engine::Mixer& mixer_;
+    std::uint64_t& mixed_;
+  };
+
   std::string file_;
+  std::uint64_t mixed_ = 0;
 };
 
 TEST_F(SoundOutputTest, AMergeIsHeardInItsBandWithinFiftyMilliseconds) {
@@ -149,23 +175,29 @@ TEST_F(SoundOutputTest, MusicWaitsInTheBackgroundUnderAFullScreenAdAndWhenPaused
       {"paused by the player",
        [](bool on) { on ? PTMusicPlayer::PauseAudio() : PTMusicPlayer::ResumeAudio(); }},
   };
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  struct Span {
+    std::uint64_t from, to, released;
+  };
+  std::vector<Span> spans;
   Hear(0.2);
   for (const Case& c : cases) {
     c.hold(true);
     Frames(1);
     const std::uint64_t from = Now();
     Hear(0.3);
+    // Read before the release: all that was mixed up to here was mixed under the hold.
+    const std::uint64_t to = Now();
     c.hold(false);
     Frames(1);
-    spans.emplace_back(from, Now());
+    spans.push_back({from, to, Now()});
     Hear(0.3);
   }
   const std::vector<float> s = Heard();
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const auto [from, to] = spans[i];
+    const auto [from, to, released] = spans[i];
     EXPECT_EQ(Peak(s, from + frames(0.1), to), 0.0f) << cases[i].what;
-    EXPECT_GT(Peak(s, to + frames(0.06), to + frames(0.3)), 0.01f) << cases[i].what << ", then it plays on";
+    EXPECT_GT(Peak(s, released + frames(0.06), released + frames(0.3)), 0.01f)
+        << cases[i].what << ", then it plays on";
   }
 }
 
