@@ -89,7 +89,7 @@ void BoardBot::Update() {
   if (handlePanels()) return;
   if (handleFullBoard(game)) return;
   if (maybeCancelProp(game)) return;
-  if (!game.canMove || !game.current) return;
+  if (!game.ballReadyInHand()) return;
   if (maybeVisitCollection()) return;
   if (maybeUseProp(game)) return;
   startAim(game);

@@ -99,6 +99,9 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   // Props. A special ball replaces the ball in hand; it needs one there: in the half second after a launch,
   // or while another special ball is coming, the prop is refused (false) and no count is spent.
   bool canUseBallProp() const;
+  // The ball in hand is there to aim and launch: not while a special ball replaces it (the ordinary one is
+  // hidden, then the special one rises into the hand).
+  bool ballReadyInHand() const { return canMove && current && !generatingProp_; }
   bool generateFreeBall();
   bool generateBombBall();
   bool generateMagnetBall();

@@ -24,36 +24,34 @@ bool MoveManager::IsPointerOverUIObject() {
 
 void MoveManager::Update() {
   GameController* game = theGame();
-  // While a ball spawns the pointer is not looked at at all.
-  if (!game || !game->canMove) return;
-  if (game->current) {
-    // Only a pressed or held pointer asks whether it is on the board: the look walks every canvas.
-    const bool down = engine::Input::GetMouseButtonDown(0), held = engine::Input::GetMouseButton(0);
-    const bool onBoard = (down || held) && !IsPointerOverUIObject();
-    if (down && onBoard) pressOnBoard();
-    if (held && onBoard) {
-      if (!isPressLeft) {
-        // A drag's first frame only records where it starts.
-        oldPosition = engine::Input::mousePosition();
-        isPressLeft = true;
-        return;
-      }
-      newPosition = engine::Input::mousePosition();
-      const float dx = newPosition.x - oldPosition.x;
-      const float dy = newPosition.y - oldPosition.y;
-      const bool sideways = std::abs(dx) > std::abs(dy);
-      if (sideways && std::abs(dx) > 0.5f) turnBoard(dx * kTurnFrame * kTurnRate);
-      // A slow sideways drag at a high frame rate moves less than the half pixel a frame; it adds up
-      // instead of being lost, so it turns the board as far as the same drag at a low rate.
-      if (!sideways || std::abs(dx) > 0.5f) oldPosition = newPosition;
+  // While a ball spawns, or a special ball takes its place, the pointer is not looked at at all.
+  if (!game || !game->ballReadyInHand()) return;
+  // Only a pressed or held pointer asks whether it is on the board: the look walks every canvas.
+  const bool down = engine::Input::GetMouseButtonDown(0), held = engine::Input::GetMouseButton(0);
+  const bool onBoard = (down || held) && !IsPointerOverUIObject();
+  if (down && onBoard) pressOnBoard();
+  if (held && onBoard) {
+    if (!isPressLeft) {
+      // A drag's first frame only records where it starts.
+      oldPosition = engine::Input::mousePosition();
+      isPressLeft = true;
+      return;
     }
+    newPosition = engine::Input::mousePosition();
+    const float dx = newPosition.x - oldPosition.x;
+    const float dy = newPosition.y - oldPosition.y;
+    const bool sideways = std::abs(dx) > std::abs(dy);
+    if (sideways && std::abs(dx) > 0.5f) turnBoard(dx * kTurnFrame * kTurnRate);
+    // A slow sideways drag at a high frame rate moves less than the half pixel a frame; it adds up
+    // instead of being lost, so it turns the board as far as the same drag at a low rate.
+    if (!sideways || std::abs(dx) > 0.5f) oldPosition = newPosition;
   }
-  if (engine::Input::GetMouseButtonUp(0) && game->current && !IsPointerOverUIObject()) launch();
+  if (engine::Input::GetMouseButtonUp(0) && !IsPointerOverUIObject()) launch();
 }
 
 void MoveManager::pressOnBoard() {
   GameController* game = theGame();
-  if (!game || !game->canMove || !game->current) return;
+  if (!game || !game->ballReadyInHand()) return;
   game->pressedOnBoard.Invoke();
   normalClick = true;
   game->comboBalls.clear();
@@ -67,7 +65,7 @@ void MoveManager::turnBoard(float degrees) {
 
 bool MoveManager::launch() {
   GameController* game = theGame();
-  if (!game || !game->canMove || !game->current) return false;
+  if (!game || !game->ballReadyInHand()) return false;
   normalClick = false;
   isPressLeft = false;
   game->canMove = false;

@@ -64,12 +64,12 @@ engine::Button& PlayFixture::ScreenButton(glm::vec4 rect) {
   return button;
 }
 
-void PlayFixture::Tap(const engine::Button& button) {
+void PlayFixture::Tap(const engine::Button& button, double dt) {
   auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
   const glm::vec4 r = rt->ScreenRect();
   const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-  Press(c);
-  Release(c);
+  Press(c, dt);
+  Release(c, dt);
 }
 
 void PlayFixture::Pointer(int kind, glm::vec2 p, double dt) {

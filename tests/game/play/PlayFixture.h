@@ -35,11 +35,11 @@ class PlayFixture : public testing_support::EngineFixture, private testing_suppo
   // A button of the given screen rectangle (pixels from the bottom left) on an overlay canvas of its own.
   engine::Button& ScreenButton(glm::vec4 rect);
   // Presses, moves and releases in one frame each.
-  void Press(glm::vec2 p) { Pointer(0, p); }
-  void Move(glm::vec2 p) { Pointer(1, p); }
-  void Release(glm::vec2 p) { Pointer(2, p); }
+  void Press(glm::vec2 p, double dt = kFrame) { Pointer(0, p, dt); }
+  void Move(glm::vec2 p, double dt = kFrame) { Pointer(1, p, dt); }
+  void Release(glm::vec2 p, double dt = kFrame) { Pointer(2, p, dt); }
   // Taps the centre of a button's screen rectangle (press in one frame, release in the next).
-  void Tap(const engine::Button& button);
+  void Tap(const engine::Button& button, double dt = kFrame);
 
   static constexpr glm::vec2 kBoardPoint{360.0f, 640.0f};
 

@@ -1,0 +1,60 @@
+#include <string>
+
+#include "engine/input/Input.h"
+#include "game/screens/GameWindow.h"
+#include "game/screens/PropWindow.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace {
+
+// Ten frames a second: a quick tap on the board lands inside the few frames in which a special ball is
+// being made.
+constexpr double kSlowFrame = 0.1;
+
+// The tap after taking the prop lands while the ordinary ball is hidden (frame 0) or while the special
+// ball rises into the hand (frame 1): it neither launches anything nor puts the tip away.
+class PropTaking : public PlayFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { StartUntilBallReady(); }
+
+  GameWindow& hud() { return *GameWindow::Instance(); }
+
+  void TakeFreeFromTheWindow(PropType type) {
+    Tap(*hud().propButton(type), kSlowFrame);
+    Frames(3, kSlowFrame);  // the window pops in
+    ASSERT_TRUE(PropWindow::Instance()->gameObject().activeSelf());
+    Tap(*PropWindow::Instance()->videoGetBtn, kSlowFrame);
+  }
+
+  // A quick tap: at this rate the finger goes down and up between two frames.
+  void TapTheBoard() {
+    engine::Input::QueuePointerDown(kBoardPoint);
+    engine::Input::QueuePointerUp(kBoardPoint);
+    Frames(1, kSlowFrame);
+  }
+};
+
+TEST_P(PropTaking, ATapOnTheBoardWhileTheSpecialBallIsMadeDoesNothing) {
+  engine::GameObject* ordinary = game().current.get();
+  TakeFreeFromTheWindow(PropType::MAGNET);
+  Frames(GetParam(), kSlowFrame);
+  TapTheBoard();
+  Frames(10, kSlowFrame);
+
+  EXPECT_EQ(manager().liveCount(), 0u) << "nothing was launched";
+  ASSERT_TRUE(game().current);
+  EXPECT_EQ(game().current->GetComponent<Ball>()->state, BallState::MAGNET);
+  EXPECT_EQ(game().lastBall.get(), ordinary) << "the ordinary ball waits hidden";
+  EXPECT_TRUE(hud().tips->activeSelf()) << "the tip stays, so the magnet can be cancelled";
+  EXPECT_TRUE(hud().clickBlocked);
+
+  // Once in hand it launches as usual, and the display works again.
+  TapTheBoard();
+  EXPECT_EQ(manager().liveCount(), 1u);
+  EXPECT_FALSE(hud().clickBlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(TapAfterTaking, PropTaking, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Frame" + std::to_string(info.param); });
+
+}  // namespace
