@@ -15,12 +15,13 @@ class Transform;
 class Collider;
 struct Collision;
 
-// Which frame callbacks a component type overrides; the engine only calls those (an empty Update costs
-// nothing).
+// Which frame and contact callbacks a component type overrides; the engine only calls those (an empty Update
+// costs nothing, and contacts reach only the components that listen).
 enum CallbackMask : std::uint32_t {
   kCallUpdate = 1u << 0,
   kCallFixedUpdate = 1u << 1,
   kCallLateUpdate = 1u << 2,
+  kCallContacts = 1u << 3,
 };
 
 class Component : public Object {
@@ -68,8 +69,17 @@ class Component : public Object {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kCallUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kCallFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kCallLateUpdate;
+    using CollisionCallback = void (Component::*)(const Collision&);
+    using TriggerCallback = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>)
+      mask |= kCallContacts;
     return mask;
   }
+  std::uint32_t overriddenCallbacks() const { return callbacks_; }
 
  private:
   friend class GameObject;

@@ -154,12 +154,8 @@ void PhysicsModule::RefreshListeners(Body& body) {
   if (object.componentsVersion() == body.listenersVersion) return;
   body.listenersVersion = object.componentsVersion();
   body.listeners.clear();
-  for (const auto& c : object.components()) {
-    Component* component = c.get();
-    if (!dynamic_cast<Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
-        !dynamic_cast<Collider*>(component))
-      body.listeners.emplace_back(component);
-  }
+  for (const auto& c : object.components())
+    if (c->overriddenCallbacks() & kCallContacts) body.listeners.emplace_back(c.get());
 }
 
 void PhysicsModule::Deliver(Body& self, Body& other, void (Component::*callback)(const Collision&)) {

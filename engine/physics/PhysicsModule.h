@@ -73,9 +73,8 @@ struct Rigidbody::Body {
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<Collider::Shape>> shapes;
-  // The object's components that may want contact callbacks (all but the transform and the physics
-  // components), listed at this version of the object's components, and checked when the count of all
-  // objects' changes was this.
+  // The object's components whose type overrides a contact callback, listed at this version of the object's
+  // components, and checked when the count of all objects' changes was this.
   std::uint32_t listenersVersion = ~0u;
   std::uint64_t listenersChecked = ~0ull;
   std::vector<Ref<Component>> listeners;

@@ -45,6 +45,13 @@ class ContactLog : public Component {
   std::vector<std::string>& out_;
 };
 
+// Hears one kind of callback only: contacts reach a component whose type overrides any one of them.
+class ExitCounter : public Component {
+ public:
+  void OnTriggerExit(Collider&) override { ++exits; }
+  int exits = 0;
+};
+
 class PhysicsTest : public testing_support::EngineFixture {
  protected:
   // A static 20 x 1 x 20 box whose top is at y = 0.
@@ -181,11 +188,13 @@ TEST_F(PhysicsTest, ATriggerReportsEnterAndExitAndNeverStopsTheBody) {
   zone.AddComponent<ContactLog>("Zone", log);
   GameObject& ball = Ball("ball", {0, 3, 0});
   ball.AddComponent<ContactLog>("Ball", log);
+  const auto& exitOnly = ball.AddComponent<ExitCounter>();
 
   Steps(80);  // falls about 12 m: through the zone and out below
   const std::vector<std::string> expected{"Zone.triggerEnter(ball)", "Ball.triggerEnter(zone)",
                                           "Zone.triggerExit(ball)", "Ball.triggerExit(zone)"};
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(exitOnly.exits, 1);
   EXPECT_LT(ball.transform().position().y, -5.0f);
 }
 
