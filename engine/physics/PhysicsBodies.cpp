@@ -296,7 +296,7 @@ void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
   b.lastScale = scale;
   btRigidBody& body = *b.object;
   const bool still = !b.dynamic && !b.kinematic;
-  if (b.inWorld && still) WakeAround(body);
+  const btDbvtVolume before = b.inWorld && still ? WakeBounds(body) : btDbvtVolume{};
   if (!ResizeInPlace(b, scale)) {
     for (auto& s : b.shapes)
       if (Collider* c = s->collider.get()) BuildShape(*s, *c, scale, b.dynamic);
@@ -321,7 +321,7 @@ void PhysicsModule::RebuildShapes(Body& b, const glm::vec3& scale) {
   }
   if (b.inWorld) {
     world_->updateSingleAabb(&body);
-    if (still) WakeAround(body);
+    if (still) WakeWithin(before, WakeBounds(body));
     if (b.dynamic) {
       if (Rigidbody* rb = b.rigidbody.get()) ApplyDynamics(b, *rb);
       body.activate(true);

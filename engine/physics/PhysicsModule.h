@@ -151,7 +151,8 @@ class PhysicsModule : public EngineModule {
   void DeleteBody(Body& body);
   void SyncBodiesFromTransforms();
   void SyncPose(Body& body, physics_detail::PoseWalk& poses);
-  void WakeAround(const btCollisionObject& moved);
+  static btDbvtVolume WakeBounds(const btCollisionObject& still);
+  void WakeWithin(const btDbvtVolume& before, const btDbvtVolume& after);
   void WriteBackPoses();
   void DispatchContacts();
   bool Alive(const Body& a, const Body& b) const;

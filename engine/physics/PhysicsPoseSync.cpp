@@ -41,13 +41,13 @@ void PhysicsModule::SyncPose(Body& b, physics_detail::PoseWalk& poses) {
   if (pose.position != b.lastPosition || pose.rotation != b.lastRotation) {
     const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
     const bool still = !b.dynamic && !b.kinematic;
-    if (still) WakeAround(body);  // what rested on it where it was
+    const btDbvtVolume before = still ? WakeBounds(body) : btDbvtVolume{};
     body.setWorldTransform(transform);
     // A kinematic body keeps its previous pose so that Bullet derives its velocity from the move.
     if (!b.kinematic) body.setInterpolationWorldTransform(transform);
     world_->updateSingleAabb(&body);
     if (still)
-      WakeAround(body);  // and what it moved into
+      WakeWithin(before, WakeBounds(body));  // what rested on it where it was, and what it moved into
     else
       body.activate(true);
     b.lastPosition = pose.position;
@@ -60,19 +60,31 @@ void PhysicsModule::SyncPose(Body& b, physics_detail::PoseWalk& poses) {
   }
 }
 
-void PhysicsModule::WakeAround(const btCollisionObject& moved) {
+btDbvtVolume PhysicsModule::WakeBounds(const btCollisionObject& still) {
+  btVector3 min, max;
+  still.getCollisionShape()->getAabb(still.getWorldTransform(), min, max);
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  return btDbvtVolume::FromMM(min - slack, max + slack);
+}
+
+void PhysicsModule::WakeWithin(const btDbvtVolume& before, const btDbvtVolume& after) {
   // Bullet leaves bodies asleep on a static body that is moved or resized; they must follow its surface.
+  // One walk over both places wakes what two walks would: the leaves in either box.
   struct Waker : btBroadphaseAabbCallback {
+    const btDbvtVolume* boxes;
     bool process(const btBroadphaseProxy* proxy) override {
+      const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+      if (!Intersect(leaf, boxes[0]) && !Intersect(leaf, boxes[1])) return true;
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
       if (!object->isStaticOrKinematicObject()) object->activate(true);
       return true;
     }
   } waker;
-  btVector3 min, max;
-  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), min, max);
-  const btVector3 slack(0.05f, 0.05f, 0.05f);
-  broadphase_->aabbTest(min - slack, max + slack, waker);
+  const btDbvtVolume boxes[2] = {before, after};
+  waker.boxes = boxes;
+  btDbvtVolume both;
+  Merge(before, after, both);
+  broadphase_->aabbTest(both.Mins(), both.Maxs(), waker);
 }
 
 void PhysicsModule::WriteBackPoses() {
