@@ -42,12 +42,9 @@ namespace {
 using bench::BallCount;
 using bench::Game;
 using bench::kFrame;
-using bench::RawBoard;
-using bench::Sphere;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRoundFrames = 600;  // 10 s of game time per round
-constexpr int kRoundSteps = 500;   // the same 10 s in raw fixed steps
 constexpr int kRounds = 11;
 constexpr std::size_t kMinBalls = 40, kMaxBalls = 80;
 constexpr int kFill = 36;  // 4096s the filler keeps on the board; the bot's own balls come on top
@@ -183,63 +180,16 @@ void BM_BotPlay(benchmark::State& state) {
   int rounds = 0, replayed = 0;
   static long round = 0;
   for (auto _ : state) {
-    std::vector<Sphere> snapshot;
-    Clock::duration ours{}, raw{};
+    bench::Round r;
     bool inRange = false;
     while (!inRange && replayed < 50) {
       if (!FillBoard(game)) {
         state.SkipWithError("the board never held 40 balls");
         return;
       }
-      snapshot = bench::SnapshotBalls(game.engine());
-      RawBoard rawBoard(snapshot);
-      double sum = 0, lo = 1e9, hi = 0;
-      bench::WorldFacts gameFacts, rawFacts;
-      auto sample = [](int i, bench::WorldFacts& sum, btDiscreteDynamicsWorld& world) {
-        if (i % 50 != 0) return;
-        const bench::WorldFacts f = bench::Facts(world);
-        sum.awake += f.awake;
-        sum.touching += f.touching;
-      };
-      auto playGame = [&] {
-        const auto start = Clock::now();
-        for (int f = 0; f < kRoundFrames; ++f) {
-          game.Frame();
-          sample(f, gameFacts, engine::PhysicsModule::Of(game.engine()).world());
-          const auto n = static_cast<double>(BallCount());
-          sum += n;
-          lo = std::min(lo, n);
-          hi = std::max(hi, n);
-        }
-        ours = Clock::now() - start;
-      };
-      auto playRaw = [&] {
-        const auto start = Clock::now();
-        for (int s = 0; s < kRoundSteps; ++s) {
-          rawBoard.Step();
-          sample(s, rawFacts, rawBoard.world());
-        }
-        raw = Clock::now() - start;
-      };
-      if ((round & 1) == 0) {
-        playGame();
-        playRaw();
-      } else {
-        playRaw();
-        playGame();
-      }
-      inRange = lo >= kMinBalls && hi <= kMaxBalls;
-      if (!inRange) {
-        ++replayed;
-        continue;
-      }
-      balls += sum / kRoundFrames;
-      state.counters["game_awake"] = gameFacts.awake / (kRoundFrames / 50.0);
-      state.counters["game_touching"] = gameFacts.touching / (kRoundFrames / 50.0);
-      state.counters["raw_awake"] = rawFacts.awake / (kRoundSteps / 50.0);
-      state.counters["raw_touching"] = rawFacts.touching / (kRoundSteps / 50.0);
-      minBalls = std::min(minBalls, lo);
-      maxBalls = std::max(maxBalls, hi);
+      r = bench::PlayRound(game, kRoundFrames, (round & 1) == 0);
+      inRange = r.minBalls >= kMinBalls && r.maxBalls <= kMaxBalls;
+      if (!inRange) ++replayed;
     }
     if (!inRange) {
       state.SkipWithError("the ball count kept leaving the range");
@@ -247,9 +197,16 @@ void BM_BotPlay(benchmark::State& state) {
     }
     ++round;
     ++rounds;
-    oursTime += ours;
-    rawTime += raw;
-    state.counters["raw_spheres"] = static_cast<double>(snapshot.size());
+    oursTime += r.ours;
+    rawTime += r.raw;
+    balls += r.meanBalls;
+    minBalls = std::min(minBalls, r.minBalls);
+    maxBalls = std::max(maxBalls, r.maxBalls);
+    state.counters["game_awake"] = r.gameAwake;
+    state.counters["game_touching"] = r.gameTouching;
+    state.counters["raw_awake"] = r.rawAwake;
+    state.counters["raw_touching"] = r.rawTouching;
+    state.counters["raw_spheres"] = static_cast<double>(r.rawSpheres);
   }
   const double gameSeconds = rounds * kRoundFrames * kFrame;
   state.counters["ours_ms_per_s"] = std::chrono::duration<double, std::milli>(oursTime).count() / gameSeconds;

@@ -27,11 +27,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kCounts[] = {50, 100, 200, 400, 800};
 constexpr int kRoundFrames = 300;  // 5 s of game time per round
-constexpr int kRoundSteps = 250;   // the same 5 s in raw fixed steps
 constexpr int kRounds = 5;
 constexpr float kSmallScale = 0.5f;
 constexpr int kDropsPerFrame = 8;
@@ -113,47 +110,19 @@ void BM_BotPlayCurve(benchmark::State& state) {
   static long round = 0;
   double balls = 0, lo = 1e9, hi = 0;
   for (auto _ : state) {
-    bench::RawBoard raw(bench::SnapshotBalls(game.engine()));
-    Clock::duration ours{}, rawSide{};
-    double sum = 0;
-    bench::WorldFacts gameFacts, rawFacts;
-    auto playGame = [&] {
-      const auto start = Clock::now();
-      for (int f = 0; f < kRoundFrames; ++f) {
-        game.Frame();
-        if (f == kRoundFrames / 2) gameFacts = bench::Facts(engine::PhysicsModule::Of(game.engine()).world());
-        const auto n = static_cast<double>(bench::BallCount());
-        sum += n;
-        lo = std::min(lo, n);
-        hi = std::max(hi, n);
-      }
-      ours = Clock::now() - start;
-    };
-    auto playRaw = [&] {
-      const auto start = Clock::now();
-      for (int s = 0; s < kRoundSteps; ++s) {
-        raw.Step();
-        if (s == kRoundSteps / 2) rawFacts = bench::Facts(raw.world());
-      }
-      rawSide = Clock::now() - start;
-    };
-    if ((round++ & 1) == 0) {
-      playGame();
-      playRaw();
-    } else {
-      playRaw();
-      playGame();
-    }
-    balls += sum / kRoundFrames;
-    state.counters["game_awake"] = gameFacts.awake;
-    state.counters["game_touching"] = gameFacts.touching;
-    state.counters["raw_awake"] = rawFacts.awake;
-    state.counters["raw_touching"] = rawFacts.touching;
+    const bench::Round r = bench::PlayRound(game, kRoundFrames, (round++ & 1) == 0);
+    balls += r.meanBalls;
+    lo = std::min(lo, r.minBalls);
+    hi = std::max(hi, r.maxBalls);
+    state.counters["game_awake"] = r.gameAwake;
+    state.counters["game_touching"] = r.gameTouching;
+    state.counters["raw_awake"] = r.rawAwake;
+    state.counters["raw_touching"] = r.rawTouching;
     state.counters["ours_ms_per_s"] =
-        std::chrono::duration<double, std::milli>(ours).count() / (kRoundFrames * bench::kFrame);
+        std::chrono::duration<double, std::milli>(r.ours).count() / (kRoundFrames * bench::kFrame);
     state.counters["raw_ms_per_s"] =
-        std::chrono::duration<double, std::milli>(rawSide).count() / (kRoundFrames * bench::kFrame);
-    state.counters["ratio"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(rawSide);
+        std::chrono::duration<double, std::milli>(r.raw).count() / (kRoundFrames * bench::kFrame);
+    state.counters["ratio"] = std::chrono::duration<double>(r.ours) / std::chrono::duration<double>(r.raw);
   }
   state.counters["balls"] = balls / static_cast<double>(state.iterations());
   state.counters["balls_min"] = lo;
@@ -181,7 +150,7 @@ int main(int argc, char** argv) {
   std::printf("\nHeadless bot play on a board kept full of small balls, medians of %d rounds of %d frames:\n",
               kRounds, kRoundFrames);
   std::printf("%6s %14s %10s %10s %8s   %s\n", "balls", "(min-max)", "game ms/s", "raw ms/s", "ratio",
-              "awake bodies and touching pairs in mid-round, game / raw");
+              "awake bodies and touching pairs (means), game / raw");
   for (const int count : kCounts) {
     auto& r = reporter.rows["BM_BotPlayCurve/" + std::to_string(count)];
     if (r["ratio"].empty()) continue;

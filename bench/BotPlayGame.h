@@ -3,6 +3,7 @@
 // balls in raw Bullet on a board like the game's, drifted towards the centre each step as the game drifts
 // its grounded balls.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -152,5 +153,68 @@ class RawBoard {
   bench::RawWorld world_;
   std::vector<std::pair<btRigidBody*, btScalar>> balls_;
 };
+
+// One timed round of both sides from the same balls: `frames` game frames, then as many raw fixed steps as
+// the same game time holds, or the other way round. Each side times only its own loop.
+struct Round {
+  std::chrono::steady_clock::duration ours{}, raw{};
+  std::size_t rawSpheres = 0;
+  double meanBalls = 0, minBalls = 1e9, maxBalls = 0;  // on the board, over the game's frames
+  // Awake bodies and touching pairs of each world, means of samples every kSampleEvery frames or steps.
+  double gameAwake = 0, gameTouching = 0, rawAwake = 0, rawTouching = 0;
+};
+
+inline constexpr int kSampleEvery = 50;
+
+inline Round PlayRound(Game& game, int frames, bool gameFirst) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<Sphere> snapshot = SnapshotBalls(game.engine());
+  RawBoard raw(snapshot);
+  const int steps = static_cast<int>(std::lround(frames * kFrame / kStep));
+  Round r;
+  r.rawSpheres = snapshot.size();
+  double sum = 0;
+  int gameSamples = 0, rawSamples = 0;
+  auto sample = [](btDiscreteDynamicsWorld& world, double& awake, double& touching, int& samples) {
+    const WorldFacts facts = Facts(world);
+    awake += facts.awake;
+    touching += facts.touching;
+    ++samples;
+  };
+  auto playGame = [&] {
+    btDiscreteDynamicsWorld& world = engine::PhysicsModule::Of(game.engine()).world();
+    const auto start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+      game.Frame();
+      if (f % kSampleEvery == 0) sample(world, r.gameAwake, r.gameTouching, gameSamples);
+      const auto n = static_cast<double>(BallCount());
+      sum += n;
+      r.minBalls = std::min(r.minBalls, n);
+      r.maxBalls = std::max(r.maxBalls, n);
+    }
+    r.ours = Clock::now() - start;
+  };
+  auto playRaw = [&] {
+    const auto start = Clock::now();
+    for (int s = 0; s < steps; ++s) {
+      raw.Step();
+      if (s % kSampleEvery == 0) sample(raw.world(), r.rawAwake, r.rawTouching, rawSamples);
+    }
+    r.raw = Clock::now() - start;
+  };
+  if (gameFirst) {
+    playGame();
+    playRaw();
+  } else {
+    playRaw();
+    playGame();
+  }
+  r.meanBalls = sum / frames;
+  r.gameAwake /= gameSamples;
+  r.gameTouching /= gameSamples;
+  r.rawAwake /= rawSamples;
+  r.rawTouching /= rawSamples;
+  return r;
+}
 
 }  // namespace bench
