@@ -21,6 +21,15 @@ void Physics::OverlapSphere(const glm::vec3& centre, float radius, std::vector<C
   PhysicsModule::Current().OverlapSphere(centre, radius, layerMask, results);
 }
 
+SphereOverlap::SphereOverlap(Engine& engine, const glm::vec3& centre, float radius, int layerMask)
+    : module_(PhysicsModule::Of(engine)), layerMask_(layerMask) {
+  module_.PlaceQuerySphere(centre, radius);
+}
+
+bool SphereOverlap::Reports(const Rigidbody& body) const {
+  return module_.QuerySphereReports(body, layerMask_);
+}
+
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {
   return PhysicsModule::Current().Raycast(origin, direction, hit, maxDistance, layerMask);

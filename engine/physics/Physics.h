@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
+class PhysicsModule;
 class Rigidbody;
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
@@ -214,6 +216,20 @@ class Physics {
   static void SetQueriesHitTriggers(bool on);
   // A body sleeps once its speed (m/s) and turn rate (rad/s) stayed below these for the given seconds.
   static void SetSleepThresholds(float linear, float angular, float seconds);
+};
+
+// OverlapSphere's answer one body at a time, for a caller that keeps its own list of the objects it looks
+// for instead of searching the whole world: made where the search would be made (it brings the world up
+// to date as the search does), and asked before anything moves.
+class SphereOverlap {
+ public:
+  SphereOverlap(Engine& engine, const glm::vec3& centre, float radius, int layerMask = kAllLayers);
+  // Whether the search would report a collider of the body's object.
+  bool Reports(const Rigidbody& body) const;
+
+ private:
+  PhysicsModule& module_;
+  int layerMask_;
 };
 
 }  // namespace engine

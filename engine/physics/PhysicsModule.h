@@ -118,6 +118,10 @@ class PhysicsModule : public EngineModule {
   std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, int layerMask);
   // The same into a list the caller keeps (cleared first), for queries made every step.
   void OverlapSphere(const glm::vec3& centre, float radius, int layerMask, std::vector<Collider*>& found);
+  // OverlapSphere asked body by body: flushes and places the query sphere as the search does, then answers
+  // whether the search would report a collider of the body, while nothing has moved since.
+  void PlaceQuerySphere(const glm::vec3& centre, float radius);
+  bool QuerySphereReports(const Rigidbody& rb, int layerMask);
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                int layerMask);
 
@@ -202,6 +206,8 @@ class PhysicsModule : public EngineModule {
     float enter;          // where the ray enters the object's current bounds, as a fraction
   };
   std::vector<RayCandidate> rayCandidates_;
+  btDbvtVolume queryBounds_;           // the placed query sphere's box, as the broadphase tests it
+  std::vector<Collider*> probeFound_;  // scratch for QuerySphereReports
   std::unique_ptr<btSphereShape> querySphere_;
   std::unique_ptr<btCollisionObject> queryObject_;
   std::uint32_t queryStamp_ = 0;

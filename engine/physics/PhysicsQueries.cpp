@@ -78,7 +78,51 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
+// What contactTest does for one broadphase candidate, but a plain sphere is tested in place: Bullet's
+// sphere-sphere test is this distance check, without the manifold and algorithm it would allocate per
+// candidate. Other shapes go through the narrowphase as before.
+struct SphereCandidateTest {
+  btCollisionWorld* world;
+  btCollisionObject* query;
+  btScalar radius;
+  OverlapCallback* callback;
+
+  void Test(btCollisionObject* object) const {
+    if (object == query || !callback->needsCollision(object->getBroadphaseHandle())) return;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+      world->contactPairTest(query, object, *callback);
+      return;
+    }
+    const btVector3 diff = query->getWorldTransform().getOrigin() - object->getWorldTransform().getOrigin();
+    const btScalar len = diff.length();
+    const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+    if (len > reach || len - reach > 0) return;
+    callback->Add(object, 0);
+  }
+
+  // Whether the object's whole shape lies this far inside the query sphere: the narrowphase would find it
+  // deep in penetration, so its answer is known without running it.
+  bool Inside(const btCollisionObject& object, btScalar slack) const {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 c = query->getWorldTransform().getOrigin();
+    btVector3 far = (c - min).absolute();
+    far.setMax((max - c).absolute());
+    return far.length() <= radius - slack;
+  }
+};
+
 }  // namespace
+
+void PhysicsModule::PlaceQuerySphere(const glm::vec3& centre, float radius) {
+  Flush();
+  querySphere_->setUnscaledRadius(std::max(radius, 0.0f));
+  queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  btVector3 min, max;
+  querySphere_->getAabb(queryObject_->getWorldTransform(), min, max);
+  queryBounds_ = btDbvtVolume::FromMM(min, max);
+}
 
 std::vector<Collider*> PhysicsModule::OverlapSphere(const glm::vec3& centre, float radius, int layerMask) {
   std::vector<Collider*> found;
@@ -89,45 +133,43 @@ std::vector<Collider*> PhysicsModule::OverlapSphere(const glm::vec3& centre, flo
 void PhysicsModule::OverlapSphere(const glm::vec3& centre, float radius, int layerMask,
                                   std::vector<Collider*>& found) {
   found.clear();
-  Flush();
-  querySphere_->setUnscaledRadius(std::max(radius, 0.0f));
-  queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  PlaceQuerySphere(centre, radius);
   OverlapCallback callback(found);
   callback.query = queryObject_.get();
   callback.mask = layerMask;
   callback.triggers = queriesHitTriggers_;
   callback.stamp = ++queryStamp_;
-  // What contactTest does, in the same broadphase order, but a plain sphere is tested in place: Bullet's
-  // sphere-sphere test is this distance check, without the manifold and algorithm it would allocate per
-  // candidate. Other shapes go through the narrowphase as before.
   struct Candidates : btBroadphaseAabbCallback {
-    btCollisionWorld* world;
-    btCollisionObject* query;
-    btScalar radius;
-    OverlapCallback* callback;
+    SphereCandidateTest test;
     bool process(const btBroadphaseProxy* proxy) override {
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (object == query || !callback->needsCollision(object->getBroadphaseHandle())) return true;
-      const btCollisionShape* shape = object->getCollisionShape();
-      if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
-        world->contactPairTest(query, object, *callback);
-        return true;
-      }
-      const btVector3 diff = query->getWorldTransform().getOrigin() - object->getWorldTransform().getOrigin();
-      const btScalar len = diff.length();
-      const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
-      if (len > reach || len - reach > 0) return true;
-      callback->Add(object, 0);
+      test.Test(static_cast<btCollisionObject*>(proxy->m_clientObject));
       return true;
     }
   } candidates;
-  candidates.world = world_.get();
-  candidates.query = queryObject_.get();
-  candidates.radius = querySphere_->getRadius();
-  candidates.callback = &callback;
-  btVector3 min, max;
-  querySphere_->getAabb(queryObject_->getWorldTransform(), min, max);
-  broadphase_->aabbTest(min, max, candidates);
+  candidates.test = {world_.get(), queryObject_.get(), querySphere_->getRadius(), &callback};
+  broadphase_->aabbTest(queryBounds_.Mins(), queryBounds_.Maxs(), candidates);
+}
+
+bool PhysicsModule::QuerySphereReports(const Rigidbody& rb, int layerMask) {
+  const Body* b = rb.body_;
+  btBroadphaseProxy* proxy = b && b->inWorld ? b->bullet->getBroadphaseHandle() : nullptr;
+  // The broadphase reports the objects whose kept bounds meet the query's box.
+  if (!proxy || !Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, queryBounds_)) return false;
+  probeFound_.clear();
+  OverlapCallback callback(probeFound_);
+  callback.query = queryObject_.get();
+  callback.mask = layerMask;
+  callback.triggers = queriesHitTriggers_;
+  callback.stamp = ++queryStamp_;
+  const SphereCandidateTest test{world_.get(), queryObject_.get(), querySphere_->getRadius(), &callback};
+  // Bullet's distance is good to far less than this; nearer the sphere's edge it decides.
+  constexpr btScalar kSlack = 0.05f;
+  if (!b->compound && b->bullet->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE &&
+      callback.needsCollision(proxy) && test.Inside(*b->bullet, kSlack))
+    callback.Add(b->bullet, 0);
+  else
+    test.Test(b->bullet);
+  return !probeFound_.empty();
 }
 
 bool PhysicsModule::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BallManager.h"
+#include "game/board/BallRoster.h"
 #include "game/board/EffectController.h"
 #include "game/board/GameController.h"
 #include "game/board/NumManager.h"
@@ -122,6 +123,10 @@ bool Ball::outsideBoard() const {
 bool Ball::inHand() const {
   const GameController* game = theGame();
   return game && game->current.get() == &gameObject();
+}
+
+void Ball::Awake() {
+  BallRoster::Add(*this);
 }
 
 void Ball::Update() {

@@ -68,6 +68,7 @@ class Ball final : public engine::Component {
   // A coin whose collection has started (its gold is paid).
   bool collected() const { return collected_; }
 
+  void Awake() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionStay(const engine::Collision& collision) override;

@@ -1,8 +1,5 @@
 #include "game/board/Magnetic.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,35 +8,24 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/board/Ball.h"
+#include "game/board/BallRoster.h"
 #include "game/board/GameController.h"
 
 namespace {
 
-// Every ball within the search sphere that has a rigid body, once even if it has several colliders (the
-// first of them counts). Duplicates are found by sorting, not by a search for each ball: the board may hold
-// hundreds. The lists are the component's own: this runs every physics step.
-template <class Fn>
-void forEachBall(const Magnetic& m, Magnetic::Lists& lists, Fn fn) {
-  const glm::vec3 centre = m.transform().position() + m.m_Position;
-  engine::Physics::OverlapSphere(centre, m.m_Radius, lists.found, m.m_MagneticLayers);
-  auto& balls = lists.balls;
-  balls.clear();
-  for (engine::Collider* collider : lists.found) {
-    engine::GameObject& o = collider->gameObject();
-    auto* body = o.GetComponent<engine::Rigidbody>();
-    auto* ball = o.GetComponent<Ball>();
-    if (body && ball) balls.push_back({body, ball});
-  }
-  auto& order = lists.byBody;
-  order.resize(balls.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&balls](std::uint32_t a, std::uint32_t b) {
-    return balls[a].body != balls[b].body ? std::less<>{}(balls[a].body, balls[b].body) : a < b;
+// Every ball within the search sphere that has a rigid body, as OverlapSphere over the layers searched
+// decides it, and that the caller wants: asked ball by ball, since a board holds hundreds of balls and a
+// search of the whole world finds each of them only to look up its components again.
+template <class Wants, class Fn>
+void forEachBall(const Magnetic& m, Wants wants, Fn fn) {
+  engine::Engine& engine = m.gameObject().engine();
+  const engine::SphereOverlap search(engine, m.transform().position() + m.m_Position, m.m_Radius,
+                                     m.m_MagneticLayers);
+  BallRoster::ForEach(engine, [&](Ball& ball) {
+    if (!wants(ball)) return;
+    engine::Rigidbody* body = ball.rigidbody();
+    if (body && search.Reports(*body)) fn(ball, *body);
   });
-  for (std::size_t k = 1; k < order.size(); ++k)
-    if (balls[order[k]].body == balls[order[k - 1]].body) balls[order[k]].ball = nullptr;
-  for (const Magnetic::Found& f : balls)
-    if (f.ball) fn(*f.ball, *f.body);
 }
 
 // The solver parts resting balls by a hair, and the contact ends; a touch counts until the two centres are
@@ -101,8 +87,8 @@ void Magnetic::FixedUpdate() {
 void Magnetic::magnetBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
-  forEachBall(*this, lists_, [game](Ball& ball, engine::Rigidbody& body) {
-    if (!drifts(ball, *game)) return;
+  const auto wanted = [game](const Ball& ball) { return drifts(ball, *game); };
+  forEachBall(*this, wanted, [](Ball& ball, engine::Rigidbody& body) {
     forgetLeft(ball);
     const glm::vec3 p = ball.transform().position();
     body.SetVelocity(unblocked({-p.x, 0.0f, -p.z}, ball.touching));
@@ -113,8 +99,8 @@ void Magnetic::repulseBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
   const glm::vec3 m = transform().position();
-  forEachBall(*this, lists_, [game, m](Ball& ball, engine::Rigidbody& body) {
-    if (!drifts(ball, *game)) return;
+  const auto wanted = [game](const Ball& ball) { return drifts(ball, *game); };
+  forEachBall(*this, wanted, [m](Ball& ball, engine::Rigidbody& body) {
     const glm::vec3 b = ball.transform().position();
     body.AddForce(glm::vec3(m.x - b.x, 0.0f, m.z - b.z) * -2000.0f, engine::ForceMode::Force);
   });
@@ -122,8 +108,8 @@ void Magnetic::repulseBall() {
 }
 
 void Magnetic::magnetBalls() {
-  forEachBall(*this, lists_, [this](Ball& ball, engine::Rigidbody& body) {
-    if (ball.state == BallState::BORN || ball.haveCollision) return;
+  const auto wanted = [](const Ball& ball) { return ball.state != BallState::BORN && !ball.haveCollision; };
+  forEachBall(*this, wanted, [this](Ball& ball, engine::Rigidbody& body) {
     engine::Debug::Log("发生磁吸 " + std::to_string(ball.id));
     const glm::vec3 p = ball.transform().position();
     body.AddForce(glm::vec3(-p.x, 0.0f, -p.z) * m_Force, engine::ForceMode::Force);

@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
@@ -31,18 +28,6 @@ class Magnetic : public VexoGames::Singleton::SingletonComponent<Magnetic> {
 
   void FixedUpdate() override;
 
-  // What the search for balls keeps between physics steps, so that it does not allocate.
-  struct Found {
-    engine::Rigidbody* body;
-    Ball* ball;
-  };
-  struct Lists {
-    std::vector<engine::Collider*> found;
-    std::vector<Found> balls;
-    std::vector<std::uint32_t> byBody;
-  };
-
  private:
-  Lists lists_;
   float driftPause_ = 0.0f;
 };

@@ -369,6 +369,77 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatBulletsContactTestFindsInItsOrder) {
   EXPECT_GT(fast.size(), 20u);
 }
 
+TEST_F(PhysicsTest, ASphereOverlapAsksBodyByBodyWhatTheSearchFinds) {
+  // Every collider kind, turned and sized at random, on two layers, some of them triggers, one with two
+  // colliders, one switched off and one moved since the step; many of them cut by the spheres' edges.
+  Floor();
+  const std::vector<glm::vec3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                    {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                    {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> spread(-5.0f, 5.0f), size(0.3f, 1.5f), turn(0.0f, 360.0f);
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 120; ++i) {
+    GameObject& o = GameObject::Create("b" + std::to_string(i));
+    o.SetLayer(i % 3 == 0 ? 1 : 0);
+    o.transform().SetPosition({spread(random), size(random), spread(random)});
+    o.transform().SetEulerAngles({turn(random), turn(random), turn(random)});
+    o.transform().SetLocalScale({size(random), size(random), size(random)});
+    Collider* c = nullptr;
+    switch (i % 4) {
+      case 0:
+        c = &o.AddComponent<SphereCollider>();
+        break;
+      case 1:
+        c = &o.AddComponent<BoxCollider>();
+        break;
+      case 2:
+        c = &o.AddComponent<CapsuleCollider>();
+        break;
+      default: {
+        auto& mesh = o.AddComponent<MeshCollider>();
+        mesh.SetConvex(true);
+        mesh.SetMesh(cube, {});
+        c = &mesh;
+      }
+    }
+    c->SetIsTrigger(i % 7 == 0);
+    o.AddComponent<Rigidbody>().SetIsKinematic(true);
+    bodies.push_back(o.GetComponent<Rigidbody>());
+  }
+  GameObject& pair = *GameObject::Find("b5");
+  pair.AddComponent<SphereCollider>().SetCenter({0, 0, 1.5f});
+  GameObject::Find("b6")->SetActive(false);
+  Steps(1);
+  GameObject::Find("b7")->transform().SetPosition({0, 0.5f, 0});
+
+  auto foundIn = [](const std::vector<Collider*>& found, const Rigidbody& rb) {
+    return std::any_of(found.begin(), found.end(),
+                       [&rb](Collider* c) { return &c->gameObject() == &rb.gameObject(); });
+  };
+  std::vector<Collider*> found;
+  int reported = 0, checked = 0;
+  for (bool triggers : {true, false}) {
+    Physics::SetQueriesHitTriggers(triggers);
+    for (const glm::vec3 centre : {glm::vec3(0.0f), glm::vec3(2.0f, 0.5f, -1.0f)})
+      for (float radius : {0.0f, 1.0f, 2.5f, 4.0f, 6.0f, 20.0f})
+        for (int mask : {kAllLayers, 1 << 1}) {
+          Physics::OverlapSphere(centre, radius, found, mask);
+          const SphereOverlap search(engine(), centre, radius, mask);
+          for (const Rigidbody* rb : bodies) {
+            const bool reports = search.Reports(*rb);
+            EXPECT_EQ(reports, foundIn(found, *rb)) << rb->gameObject().name() << " radius " << radius
+                                                    << " mask " << mask << " triggers " << triggers;
+            reported += reports;
+            ++checked;
+          }
+        }
+  }
+  Physics::SetQueriesHitTriggers(true);
+  EXPECT_GT(reported, checked / 5);
+  EXPECT_LT(reported, checked * 4 / 5);
+}
+
 TEST_F(PhysicsTest, RaycastHitsWhatBulletsRayTestHits) {
   // A heap of moving spheres (their bounds lag a step behind), boxes and a two-collider body, cast through
   // from many directions: the same object and the same point as Bullet's own closest-hit query.

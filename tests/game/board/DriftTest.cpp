@@ -25,4 +25,21 @@ TEST_F(Drift, TheShakePushesABallWithSeveralCollidersOnce) {
   EXPECT_NEAR(glm::length(between.rigidbody()->velocity()), pushed, 0.05f * pushed);
 }
 
+// A combo's coin is never in the ball registry, yet it drifts like a ball once it lies on the floor.
+TEST_F(Drift, ACoinOnTheFloorDriftsToTheMiddle) {
+  StartBoardWithoutDrift();
+  game().generateCoinBall();
+  Ball* coin = nullptr;
+  for (Ball* b : engine().FindObjectsOfType<Ball>())
+    if (b->state == BallState::COIN) coin = b;
+  ASSERT_NE(coin, nullptr);
+  Seconds(2.0);
+  ASSERT_TRUE(coin->isGround);
+  const float before = glm::length(glm::vec2(coin->transform().position().x, coin->transform().position().z));
+  game().canMagnet = true;
+  Seconds(0.5);
+  const float after = glm::length(glm::vec2(coin->transform().position().x, coin->transform().position().z));
+  EXPECT_LT(after, 0.75f * before);  // at a speed equal to its distance: e^-0.5 of it is left
+}
+
 }  // namespace
