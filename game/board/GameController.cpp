@@ -579,11 +579,14 @@ bool GameController::generateMagnetBall() {
 
 engine::Routine GameController::_generatePropBall(engine::Template prb) {
   generatingProp_ = true;
+  // The display waits from the tap on: a second tap while the special ball comes would open a panel over it.
+  clickBlockChanged.Invoke(true);
   lastBall = current;
   if (lastBall) lastBall->SetActive(false);
   co_await engine::WaitForSeconds{0.1};
   if (!prb || !birth) {
     generatingProp_ = false;
+    clickBlockChanged.Invoke(false);
     co_return;
   }
   engine::GameObject& obj = engine::Instantiate(prb, birth);
@@ -593,7 +596,6 @@ engine::Routine GameController::_generatePropBall(engine::Template prb) {
   current = &obj;
   co_await _playPropBall();
   generatingProp_ = false;
-  clickBlockChanged.Invoke(true);
 }
 
 engine::Routine GameController::_playPropBall() {

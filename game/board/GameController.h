@@ -127,7 +127,7 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   // so the display takes presses again).
   engine::Event<> pressedOnBoard;
   engine::Event<> launched;
-  // A special ball is ready in hand (true: the display's buttons wait) or was cancelled (false).
+  // A special ball is taken (true: the display's buttons wait until it is launched) or was cancelled (false).
   engine::Event<bool> clickBlockChanged;
   // The cancel's refund: the prop window adds one of its last type. Without a listener, nothing is refunded.
   engine::Event<> propRefund;

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/PropWindow.h"
+#include "game/screens/UIManager.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -11,9 +12,7 @@ namespace {
 // being made.
 constexpr double kSlowFrame = 0.1;
 
-// The tap after taking the prop lands while the ordinary ball is hidden (frame 0) or while the special
-// ball rises into the hand (frame 1): it neither launches anything nor puts the tip away.
-class PropTaking : public PlayFixture, public ::testing::WithParamInterface<int> {
+class PropTaking : public PlayFixture {
  protected:
   void SetUp() override { StartUntilBallReady(); }
 
@@ -34,7 +33,11 @@ class PropTaking : public PlayFixture, public ::testing::WithParamInterface<int>
   }
 };
 
-TEST_P(PropTaking, ATapOnTheBoardWhileTheSpecialBallIsMadeDoesNothing) {
+// The tap after taking the prop lands while the ordinary ball is hidden (frame 0) or while the special
+// ball rises into the hand (frame 1): it neither launches anything nor puts the tip away.
+class PropTakingTapAfter : public PropTaking, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PropTakingTapAfter, ATapOnTheBoardWhileTheSpecialBallIsMadeDoesNothing) {
   engine::GameObject* ordinary = game().current.get();
   TakeFreeFromTheWindow(PropType::MAGNET);
   Frames(GetParam(), kSlowFrame);
@@ -54,7 +57,51 @@ TEST_P(PropTaking, ATapOnTheBoardWhileTheSpecialBallIsMadeDoesNothing) {
   EXPECT_FALSE(hud().clickBlocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(TapAfterTaking, PropTaking, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(TapAfterTaking, PropTakingTapAfter, ::testing::Values(0, 1),
                          [](const auto& info) { return "Frame" + std::to_string(info.param); });
+
+// A second button tapped in the frames the special ball takes to come does nothing either: the prop
+// window would open on a prop it cannot grant (and a cancel would then refund that one), the settings
+// could clear the board under the special ball.
+enum class Second { BombAtZero, Settings, Collection };
+
+class PropTakingSecondTap : public PropTaking, public ::testing::WithParamInterface<Second> {
+ protected:
+  engine::Button& button() {
+    switch (GetParam()) {
+      case Second::BombAtZero:
+        return *hud().propButton(PropType::BOMB);
+      case Second::Settings:
+        return *hud().settingBtn;
+      case Second::Collection:
+        break;
+    }
+    return *hud().legoBtn;
+  }
+};
+
+TEST_P(PropTakingSecondTap, TheDisplayWaitsFromTheTapThatTakesASpecialBall) {
+  game().changePropNum(PropType::MAGNET, 1);
+  Tap(*hud().propButton(PropType::MAGNET), kSlowFrame);
+  Tap(button(), kSlowFrame);
+  Frames(10, kSlowFrame);
+
+  const UIManager& ui = *UIManager::Instance();
+  for (const auto* panel : {&ui.propPanel, &ui.settingPanel, &ui.legoPanel})
+    EXPECT_FALSE((*panel)->activeSelf()) << (*panel)->name();
+  EXPECT_EQ(PropWindow::Instance()->currType, PropType::FREE);
+  ASSERT_TRUE(game().current);
+  EXPECT_EQ(game().current->GetComponent<Ball>()->state, BallState::MAGNET);
+  EXPECT_TRUE(hud().clickBlocked);
+}
+
+std::string SecondName(const ::testing::TestParamInfo<Second>& info) {
+  static const char* const kNames[] = {"BombAtZero", "Settings", "Collection"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, PropTakingSecondTap,
+                         ::testing::Values(Second::BombAtZero, Second::Settings, Second::Collection),
+                         SecondName);
 
 }  // namespace
