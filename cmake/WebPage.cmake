@@ -26,4 +26,7 @@ target_link_libraries(ballmerge_node PRIVATE app_lib engine_frame_loop engine_ba
 target_compile_definitions(ballmerge_node PRIVATE BALLMERGE_HAS_WINDOW)
 set_target_properties(ballmerge_node PROPERTIES OUTPUT_NAME ballmerge-node RUNTIME_OUTPUT_DIRECTORY
   ${PROJECT_BINARY_DIR})
-target_link_options(ballmerge_node PRIVATE ${web_common_flags} -sENVIRONMENT=node -sNODERAWFS=1)
+target_link_options(ballmerge_node PRIVATE ${web_common_flags} -sENVIRONMENT=node -sNODERAWFS=1
+  "--pre-js=${PROJECT_SOURCE_DIR}/engine/backend/web/node.pre.js")
+set_property(TARGET ballmerge_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/engine/backend/web/node.pre.js)
+add_dependencies(ballmerge_node web_assets)
