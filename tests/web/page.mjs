@@ -41,6 +41,27 @@ async function page(browser, errors, width = 1280, height = 720, touch = false) 
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The game's time as the page's frames step it (a frame counts at most a third of a second, as in the
+// engine), kept in the page from its first frame on.
+function countFrames(p) {
+  return p.evaluateOnNewDocument(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    let last = 0;
+    window.gameMs = 0;
+    window.requestAnimationFrame = (callback) => request((t) => {
+      if (last && t > last) window.gameMs += Math.min(t - last, 1000 / 3);
+      last = Math.max(last, t);
+      callback(t);
+    });
+  });
+}
+
+// Waits until the game has stepped `ms` more of its time, however slowly the page draws.
+async function gameTime(p, ms) {
+  const until = (await p.evaluate(() => window.gameMs)) + ms;
+  await p.waitForFunction((until) => window.gameMs >= until, { polling: 50, timeout: 120000 }, until);
+}
+
 // The share of pixels in `rect` (all of the page when absent) whose colours differ by more than `threshold`
 // (summed over red, green and blue) between two screenshots, compared by the page itself on a 2D canvas.
 function changed(p, a, b, rect, threshold = 48) {
@@ -114,28 +135,31 @@ const cases = {
   },
 
   // On a touch screen one finger drags to turn the board, lifting it launches the ball, and a tap on a
-  // prop button opens that prop's window.
+  // prop button opens that prop's window. Its steps wait on the game's time, and the test ends the run: a
+  // loaded machine draws a few frames a second, and every touch and screenshot then takes seconds.
   async touch({ browser, url, errors }) {
     const p = await page(browser, errors, 720, 1280, true);
-    await p.goto(url + 'play/?seconds=12&seed=3');
+    await countFrames(p);
+    await p.goto(url + 'play/?seconds=600&seed=3');
     await p.waitForFunction(() => !document.getElementById('loading'), { timeout: 60000 });
-    await sleep(1500);
+    await gameTime(p, 1500);
     const shot = () => p.screenshot({ encoding: 'base64' });
     const board = { x: 40, y: 460, w: 640, h: 480 };
     const before = await shot();
     await p.touchscreen.touchStart(200, 700);
     for (let x = 240; x <= 520; x += 40) {
       await p.touchscreen.touchMove(x, 700);
-      await sleep(60);
+      await gameTime(p, 60);
     }
-    await sleep(300);
+    await gameTime(p, 300);
     const held = await shot();
     await p.touchscreen.touchEnd();
-    await sleep(1500);
+    await gameTime(p, 1500);
     const launched = await shot();
     await p.touchscreen.tap(122, 1160);  // the first prop along the bottom
-    await sleep(1200);
+    await gameTime(p, 1200);
     const opened = await shot();
+    await p.evaluate(() => Module._ballmerge_quit());
     const s = await summary(p, 60000);
     // The board's sectors differ from each other only faintly.
     assert.ok(await changed(p, before, held, board, 12) > 0.03, 'the drag turns the board');

@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include "engine/backend/loop/FrameLoop.h"
+#include "engine/core/Application.h"
 #include "engine/core/Guard.h"
 #include "engine/input/Haptics.h"
 
@@ -27,6 +28,12 @@ void tick() {
 }
 
 }  // namespace
+
+// The page ends a run as a quit signal does on the desktop: after the frame, progress stored, and a timed
+// run's summary line (Module._ballmerge_quit(); the page's tests end their runs with it).
+extern "C" EMSCRIPTEN_KEEPALIVE void ballmerge_quit() {
+  Application::Quit();
+}
 
 void RunFrameLoop(std::function<bool()> frame, FramePace pace) {
   // A phone's browser can buzz; the game's vibration switch decides when. Node (the benchmark's runner) has

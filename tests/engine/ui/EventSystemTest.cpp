@@ -34,6 +34,17 @@ TEST_F(PointerOnInterface, APressAndReleaseOnAButtonClicksItAndIsOverTheInterfac
   EXPECT_FALSE(bomb->isPressed());
 }
 
+// At a few frames a second a quick tap's press and release reach the game between the same two frames.
+TEST_F(PointerOnInterface, ATapWithinOneFrameClicksOnce) {
+  Input::QueuePointerDown({180, 150});
+  Input::QueuePointerUp({180, 150});
+  StepFrames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(bomb->isPressed());
+  StepFrames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerOnInterface, APressOnTheBoardIsNotOverTheInterfaceAndClicksNothing) {
   Input::QueuePointerDown({540, 960});
   StepFrames(1);
