@@ -51,7 +51,7 @@ class Mixer {
   };
   struct Voice {
     AudioClipPtr clip;
-    double position = 0.0;
+    std::uint64_t position = 0;  // in samples, 32.32 fixed point
     float volume = 1.0f;
     float pitch = 1.0f;
     std::uint64_t started = 0;
@@ -60,8 +60,10 @@ class Mixer {
   void push(Command command);
   void apply(const Command& c);
   void startVoice(const Command& c);
-  void mixVoice(Voice& v, float* mono, int frames);
-  void mixMusic(float* mono, int frames);
+  // Each adds into `mono`, scaled by `bus` besides its own gains.
+  void mixVoices(float* mono, int frames, float bus);
+  void mixVoice(Voice& v, float* mono, int frames, float bus);
+  void mixMusic(float* mono, int frames, float bus);
 
   std::mutex mutex_;
   std::vector<Command> pending_;  // guarded by mutex_
@@ -74,7 +76,7 @@ class Mixer {
   std::uint64_t started_ = 0;
   std::vector<float> effects_, music_;
   AudioClipPtr track_;
-  double trackPosition_ = 0.0;
+  std::size_t trackPosition_ = 0;
   bool stopping_ = false;
   bool paused_ = false;
   Ramp musicGain_{0.0f}, pauseGain_{1.0f}, effectsBus_{1.0f}, musicBus_{1.0f}, master_{1.0f};
