@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <functional>
 #include <string>
 
 #include "engine/audio/Synth.h"
@@ -18,7 +17,8 @@ constexpr float kMusicPeak = 0.35f;
 
 // Fills `seconds` of samples from a function of the time, brings the peak to `peak` and fades the last
 // 10 ms out, so that no sound ends in a click.
-std::vector<float> render(float seconds, float peak, const std::function<float(float)>& at) {
+template <class At>
+std::vector<float> render(float seconds, float peak, At&& at) {
   std::vector<float> s = Silence(seconds);
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = at(static_cast<float>(i) * kDt);
   Normalize(s, peak);
@@ -31,14 +31,15 @@ std::vector<float> render(float seconds, float peak, const std::function<float(f
 // A soft thud: a sine falling from 180 to 60 Hz under a puff of noise through two low-passes.
 std::vector<float> launch() {
   Phase body;
+  Decay fall(0.05f);
+  Pluck bodyEnv(0.004f, 0.06f), puffEnv(0.01f, 0.05f);
   Noise noise(11);
   LowPass puff, puff2;
   puff.Set(600.0f);
   puff2.Set(600.0f);
-  return render(0.25f, 0.4f, [&](float t) {
-    const float hz = 60.0f + 120.0f * std::exp(-t / 0.05f);
-    return 0.8f * body.Sine(hz) * Pluck(t, 0.004f, 0.06f) +
-           puff2.Next(puff.Next(noise.Next())) * Pluck(t, 0.01f, 0.05f);
+  return render(0.25f, 0.4f, [&](float) {
+    const float hz = 60.0f + 120.0f * fall.Next();
+    return 0.8f * body.Sine(hz) * bodyEnv.Next() + puff2.Next(puff.Next(noise.Next())) * puffEnv.Next();
   });
 }
 
@@ -48,13 +49,14 @@ std::vector<float> merge(int id) {
   const float weight = static_cast<float>(id) / 11.0f;
   const float decay = 0.06f + 0.012f * static_cast<float>(id);
   Phase tone, sub, thump;
-  return render(0.1f + 5.0f * decay, 0.3f + 0.2f * weight, [&, hz, weight, decay](float t) {
-    const float glide = hz * (1.0f - 0.15f * std::exp(-t / 0.006f));
-    const float env = Pluck(t, 0.003f, decay);
-    const float body = tone.Sine(glide) + 0.15f * std::sin(4.0f * kPi * glide * t);
-    const float low =
-        weight * (0.5f * sub.Sine(glide * 0.5f) * env +
-                  0.6f * thump.Sine(55.0f + 40.0f * std::exp(-t / 0.03f)) * Pluck(t, 0.004f, 0.09f));
+  Decay rise(0.006f), fall(0.03f);
+  Pluck pop(0.003f, decay), thud(0.004f, 0.09f);
+  return render(0.1f + 5.0f * decay, 0.3f + 0.2f * weight, [&, hz, weight](float t) {
+    const float glide = hz * (1.0f - 0.15f * rise.Next());
+    const float env = pop.Next();
+    const float body = tone.Sine(glide) + 0.15f * Sine(2.0 * glide * t);
+    const float low = weight * (0.5f * sub.Sine(glide * 0.5f) * env +
+                                0.6f * thump.Sine(55.0f + 40.0f * fall.Next()) * thud.Next());
     return body * env + low;
   });
 }
@@ -63,22 +65,22 @@ std::vector<float> merge(int id) {
 // of a combo from C5 and G5.
 std::vector<float> combo(int step) {
   Phase a, a2, b, b2;
+  Pluck firstEnv(0.003f, 0.08f), secondEnv(0.003f, 0.12f);
   const float first = Note(3.0f + 2.0f * static_cast<float>(step)), second = first * 1.5f;
   return render(0.45f, 0.35f, [&](float t) {
-    const float u = t - 0.07f;
-    return (a.Sine(first) + 0.2f * a2.Sine(first * 2.76f)) * Pluck(t, 0.003f, 0.08f) +
-           (u >= 0.0f ? (b.Sine(second) + 0.2f * b2.Sine(second * 2.76f)) * Pluck(u, 0.003f, 0.12f) : 0.0f);
+    return (a.Sine(first) + 0.2f * a2.Sine(first * 2.76f)) * firstEnv.Next() +
+           (t >= 0.07f ? (b.Sine(second) + 0.2f * b2.Sine(second * 2.76f)) * secondEnv.Next() : 0.0f);
   });
 }
 
 // The classic two-tone chime: B5 then E6, sines with a touch of their twelfth.
 std::vector<float> coin() {
   Phase a, a3, b, b3;
+  Pluck firstEnv(0.002f, 0.03f), secondEnv(0.002f, 0.11f);
+  const float first = Note(14.0f), second = Note(19.0f);
   return render(0.4f, 0.3f, [&](float t) {
-    const float u = t - 0.06f;
-    return (a.Sine(Note(14.0f)) + 0.2f * a3.Sine(3.0f * Note(14.0f))) * Pluck(t, 0.002f, 0.03f) +
-           (u >= 0.0f ? (b.Sine(Note(19.0f)) + 0.2f * b3.Sine(3.0f * Note(19.0f))) * Pluck(u, 0.002f, 0.11f)
-                      : 0.0f);
+    return (a.Sine(first) + 0.2f * a3.Sine(3.0f * first)) * firstEnv.Next() +
+           (t >= 0.06f ? (b.Sine(second) + 0.2f * b3.Sine(3.0f * second)) * secondEnv.Next() : 0.0f);
   });
 }
 
@@ -86,12 +88,13 @@ std::vector<float> coin() {
 std::vector<float> universal() {
   const std::array<float, 4> notes{Note(15.0f), Note(19.0f), Note(22.0f), Note(27.0f)};  // C6 E6 G6 C7
   std::array<Phase, 4> voices;
+  std::vector<Pluck> envs(notes.size(), Pluck(0.003f, 0.09f));
   return render(0.55f, 0.3f, [&](float t) {
+    const float vibrato = 1.0f + 0.006f * Sine(7.0f * t);
     float y = 0.0f;
     for (std::size_t i = 0; i < notes.size(); ++i) {
-      const float u = t - 0.06f * static_cast<float>(i);
-      const float vibrato = 1.0f + 0.006f * std::sin(2.0f * kPi * 7.0f * t);
-      y += (u >= 0.0f ? Pluck(u, 0.003f, 0.09f) : 0.0f) * voices[i].Sine(notes[i] * vibrato);
+      const float env = t >= 0.06f * static_cast<float>(i) ? envs[i].Next() : 0.0f;
+      y += env * voices[i].Sine(notes[i] * vibrato);
     }
     return y;
   });
@@ -101,8 +104,8 @@ std::vector<float> universal() {
 std::vector<float> magnet() {
   Phase hum, overtone;
   return render(0.5f, 0.3f, [&](float t) {
-    const float hz = (180.0f + 220.0f * t / 0.5f) * (1.0f + 0.03f * std::sin(2.0f * kPi * 9.0f * t));
-    const float tremolo = 0.7f + 0.3f * std::sin(2.0f * kPi * 12.0f * t);
+    const float hz = (180.0f + 220.0f * t / 0.5f) * (1.0f + 0.03f * Sine(9.0f * t));
+    const float tremolo = 0.7f + 0.3f * Sine(12.0f * t);
     return (hum.Sine(hz) + 0.3f * overtone.Sine(hz * 2.0f)) * Swell(t, 0.05f, 0.2f, 0.5f) * tremolo;
   });
 }
@@ -112,12 +115,14 @@ std::vector<float> bomb() {
   Noise noise(23);
   LowPass roar, roar2;
   Phase thump;
-  return render(0.9f, 0.5f, [&](float t) {
-    const float cutoff = 150.0f + 2500.0f * std::exp(-t / 0.08f);
+  Decay closing(0.08f), falling(0.06f);
+  Pluck rumbleEnv(0.004f, 0.25f), thumpEnv(0.004f, 0.2f);
+  return render(0.9f, 0.5f, [&](float) {
+    const float cutoff = 150.0f + 2500.0f * closing.Next();
     roar.Set(cutoff);
     roar2.Set(cutoff);
-    const float rumble = roar2.Next(roar.Next(noise.Next())) * Pluck(t, 0.004f, 0.25f);
-    return 2.0f * rumble + thump.Sine(35.0f + 60.0f * std::exp(-t / 0.06f)) * Pluck(t, 0.004f, 0.2f);
+    const float rumble = roar2.Next(roar.Next(noise.Next())) * rumbleEnv.Next();
+    return 2.0f * rumble + thump.Sine(35.0f + 60.0f * falling.Next()) * thumpEnv.Next();
   });
 }
 
@@ -129,7 +134,8 @@ std::vector<float> shake() {
   rumble.Set(120.0f);
   rumble2.Set(120.0f);
   return render(0.6f, 0.3f, [&](float t) {
-    const float chop = std::pow(0.5f + 0.5f * std::sin(2.0f * kPi * 18.0f * t), 3.0f);
+    const float open = 0.5f + 0.5f * Sine(18.0f * t);
+    const float chop = open * open * open;
     const float n = noise.Next();
     return (rattle2.Next(rattle.Next(n)) * chop + 6.0f * rumble2.Next(rumble.Next(n))) *
            Swell(t, 0.02f, 0.25f, 0.6f);
@@ -139,9 +145,8 @@ std::vector<float> shake() {
 // A tick for a button: a short high sine with its octave.
 std::vector<float> tap() {
   Phase a, b;
-  return render(0.06f, 0.25f, [&](float t) {
-    return (a.Sine(1400.0f) + 0.3f * b.Sine(2800.0f)) * Pluck(t, 0.001f, 0.012f);
-  });
+  Pluck env(0.001f, 0.012f);
+  return render(0.06f, 0.25f, [&](float) { return (a.Sine(1400.0f) + 0.3f * b.Sine(2800.0f)) * env.Next(); });
 }
 
 // A soft sweep, upwards for a panel that opens and downwards for one that closes.
@@ -165,15 +170,17 @@ std::vector<float> levelUp() {
                                  {0.36f, 0.8f, Note(3.0f)},
                                  {0.36f, 0.8f, Note(7.0f)},
                                  {0.36f, 0.8f, Note(10.0f)}}};
+  std::vector<Decay> fades(hits.size(), Decay(0.6f));
   return render(1.3f, 0.45f, [&](float t) {
     float y = 0.0f;
-    for (const Hit& h : hits) {
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const Hit& h = hits[i];
       const float u = t - h.at;
       if (u < 0.0f || u > h.length + 0.3f) continue;
-      const float x = 2.0f * kPi * h.hz * u;
+      const double turns = static_cast<double>(h.hz) * u;
       const float tone =
-          std::sin(x) + 0.5f * std::sin(2.0f * x) + 0.25f * std::sin(3.0f * x) + 0.12f * std::sin(4.0f * x);
-      y += tone * Swell(u, 0.012f, 0.3f, h.length + 0.3f) * Pluck(u, 0.0f, 0.6f);
+          Sine(turns) + 0.5f * Sine(2.0 * turns) + 0.25f * Sine(3.0 * turns) + 0.12f * Sine(4.0 * turns);
+      y += tone * Swell(u, 0.012f, 0.3f, h.length + 0.3f) * fades[i].Next();
     }
     return y;
   });

@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -36,28 +38,77 @@ class Noise {
   std::uint32_t state_;
 };
 
+// sin(2 pi x / kSineSteps) for x in [0, kSineSteps], from a table with linear steps between its entries:
+// within 4e-7 of the exact value. The sounds take tens of thousands of sines each, and a library sine costs
+// several times a table's two reads.
+inline constexpr int kSineSteps = 4096;
+inline float TableSine(float x) {
+  static const std::array<float, kSineSteps + 1> table = [] {
+    std::array<float, kSineSteps + 1> t{};
+    for (int i = 0; i <= kSineSteps; ++i)
+      t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSineSteps));
+    return t;
+  }();
+  const int whole = static_cast<int>(x);
+  const float part = x - static_cast<float>(whole);
+  const int i = whole & (kSineSteps - 1);  // x = kSineSteps is a whole turn
+  return table[i] + (table[i + 1] - table[i]) * part;
+}
+
+// sin(2 pi turns), for a phase counted from 0 (up to millions of turns); a double, so that a phase of
+// hundreds of turns keeps its fraction.
+inline float Sine(double turns) {
+  const double part = turns - static_cast<double>(static_cast<std::int64_t>(turns));
+  return TableSine(static_cast<float>((part < 0.0 ? part + 1.0 : part) * kSineSteps));
+}
+
 // A phase that follows a frequency which may change every sample (sweeps, vibrato).
 class Phase {
  public:
   float Sine(float hz) {
-    const float s = std::sin(2.0f * kPi * phase_);
-    advance(hz);
+    const float s = TableSine(phase_ * kSineSteps);
+    phase_ += hz * kDt;
+    if (phase_ >= 1.0f) phase_ -= 1.0f;  // a step is less than a turn
     return s;
   }
 
  private:
-  void advance(float hz) {
-    phase_ += hz * kDt;
-    phase_ -= std::floor(phase_);
-  }
   float phase_ = 0.0f;
 };
 
-// A linear attack, then an exponential fall with the given time constant.
-inline float Pluck(float t, float attack, float decay) {
-  if (t < 0.0f) return 0.0f;
-  return t < attack ? t / attack : std::exp(-(t - attack) / decay);
-}
+// start * exp(-t / seconds) a sample at a time from t = 0: a product a sample instead of an exp.
+class Decay {
+ public:
+  explicit Decay(float seconds, double start = 1.0)
+      : value_(start), factor_(std::exp(-static_cast<double>(kDt) / seconds)) {}
+  float Next() {
+    const float v = static_cast<float>(value_);
+    value_ *= factor_;
+    return v;
+  }
+
+ private:
+  double value_;  // a double, so that tens of thousands of products do not drift
+  double factor_;
+};
+
+// A linear attack, then an exponential fall with the given time constant, a sample at a time from its start.
+class Pluck {
+ public:
+  // The fall runs from t = 0, lifted so that it is exp(-(t - attack) / decay) wherever the attack ends.
+  Pluck(float attack, float decay)
+      : attack_(attack), fall_(decay, std::exp(static_cast<double>(attack) / decay)) {}
+  float Next() {
+    const float t = static_cast<float>(samples_++) * kDt;
+    const float fall = fall_.Next();
+    return t < attack_ ? t / attack_ : fall;
+  }
+
+ private:
+  float attack_;
+  int samples_ = 0;
+  Decay fall_;
+};
 
 // Attack, hold at 1 until `release` seconds before `length`, then a linear release to 0.
 inline float Swell(float t, float attack, float release, float length) {
