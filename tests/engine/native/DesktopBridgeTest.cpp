@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/native/DesktopBridge.h"
+#include "tests/engine/native/NativeFailure.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -20,17 +21,9 @@ using engine::NativeCall;
 using engine::NativeCallError;
 using engine::NativeErrorKind;
 using engine::NativeValue;
+using native_testing::FailureOf;
 
 constexpr const char* kGamePlugin = "cn.vexo.plugin.GamePlugin";
-
-std::optional<NativeErrorKind> FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NativeCallError& e) {
-    return e.kind();
-  }
-  return std::nullopt;
-}
 
 struct LogCapture {
   LogCapture() {

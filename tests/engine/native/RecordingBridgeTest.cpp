@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/native/RecordingBridge.h"
+#include "tests/engine/native/NativeFailure.h"
 
 namespace {
 
@@ -15,18 +16,9 @@ using engine::NativeErrorKind;
 using engine::NativeValue;
 using engine::RecordedCall;
 using engine::RecordingBridge;
+using native_testing::FailureOf;
 
 constexpr const char* kGamePlugin = "cn.vexo.plugin.GamePlugin";
-
-// Runs the call and returns the kind of NativeCallError it failed with.
-std::optional<NativeErrorKind> FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NativeCallError& e) {
-    return e.kind();
-  }
-  return std::nullopt;
-}
 
 TEST(RecordingBridge, AnswersScriptedValuesAndRecordsEveryCallWithItsArguments) {
   RecordingBridge bridge;

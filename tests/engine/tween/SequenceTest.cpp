@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
-#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace {
 
@@ -14,13 +13,7 @@ using engine::Ease;
 using engine::LoopType;
 namespace Tweens = engine::Tweens;
 
-constexpr double kFrame = 0.125;
-
-class SequenceTest : public testing_support::EngineFixture {
- protected:
-  engine::Transform& t = engine().CreateGameObject("target").transform();
-  void Advance(double seconds) { StepSeconds(seconds, kFrame); }
-};
+class SequenceTest : public TweenFixture {};
 
 TEST_F(SequenceTest, InsertAtZeroRunsBesideTheFirstAppend) {
   auto sequence = Tweens::NewSequence();

@@ -3,9 +3,8 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace {
 
@@ -14,14 +13,7 @@ using engine::LoopType;
 using engine::RotateMode;
 namespace Tweens = engine::Tweens;
 
-// Frames of an eighth of a second keep every sum of times exact.
-constexpr double kFrame = 0.125;
-
-class TweenTest : public testing_support::EngineFixture {
- protected:
-  engine::Transform& t = engine().CreateGameObject("target").transform();
-  void Advance(double seconds) { StepSeconds(seconds, kFrame); }
-};
+class TweenTest : public TweenFixture {};
 
 TEST_F(TweenTest, StartValueIsTakenWhenTheTweenStartsNotWhenItIsMade) {
   Tweens::Move(t, {10, 0, 0}, 1.0f)->SetEase(Ease::Linear).SetDelay(0.5f);

@@ -1,9 +1,8 @@
 #include "tests/game/board/BoardFixture.h"
 
-#include "engine/core/Templates.h"
-#include "engine/physics/Physics.h"
 #include "game/scene/BoardLayout.h"
 #include "game/scene/MainScene.h"
+#include "tests/game/board/PlacedBall.h"
 
 void BoardFixture::StartBoard() {
   MainScene::Build();
@@ -21,22 +20,9 @@ float BoardFixture::RestingHeight(int id) {
 }
 
 Ball& BoardFixture::PlaceBall(int id, glm::vec3 position, BallState state) {
-  engine::GameObject& o = engine::Instantiate(engine::TemplateRegistry::Find("Ball"), game().ballArea);
-  o.transform().SetPosition(position);
-  Ball& b = *o.GetComponent<Ball>();
-  b.id = id;
-  b.state = state;
-  b.modifiedSelf();
-  b.rigidbody()->SetConstraints(engine::kFreezeRotation);
-  manager().addBalls(b);
-  return b;
+  return board_testing::PlaceBall(id, position, state);
 }
 
 Ball& BoardFixture::PlaceTemplate(std::string_view name, glm::vec3 position) {
-  engine::GameObject& o = engine::Instantiate(engine::TemplateRegistry::Find(name), game().ballArea);
-  o.transform().SetPosition(position);
-  Ball& b = *o.GetComponent<Ball>();
-  b.rigidbody()->SetConstraints(engine::kFreezeRotation);
-  manager().addBalls(b);
-  return b;
+  return board_testing::PlaceOnBoard(name, position);
 }

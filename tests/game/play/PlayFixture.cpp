@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/Templates.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scene/MainScene.h"
+#include "tests/game/board/PlacedBall.h"
 
 void PlayFixture::StartUntilBallReady() {
   engine::Screen::SetSize(720, 1280);
@@ -34,15 +33,7 @@ float PlayFixture::BoardYaw() {
 }
 
 Ball& PlayFixture::PlaceBall(int id, glm::vec3 position, BallState state) {
-  engine::GameObject& o = engine::Instantiate(engine::TemplateRegistry::Find("Ball"), game().ballArea);
-  o.transform().SetPosition(position);
-  Ball& b = *o.GetComponent<Ball>();
-  b.id = id;
-  b.state = state;
-  b.modifiedSelf();
-  b.rigidbody()->SetConstraints(engine::kFreezeRotation);
-  manager().addBalls(b);
-  return b;
+  return board_testing::PlaceBall(id, position, state);
 }
 
 engine::Button& PlayFixture::ScreenButton(glm::vec4 rect) {

@@ -1,5 +1,3 @@
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "sdk/platform/desktop/DesktopOverlay.h"
 #include "sdk/platform/desktop/DesktopPlugins.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/sdk/platform/RecordingBrowser.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ProcessState.h"
 
@@ -27,30 +26,16 @@ using VexoGames::Utils::GamePlugin;
 // The desktop bridge as app/ installs it, with a "browser" that writes down the address it is given.
 class DesktopOverlayTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
-  DesktopOverlayTest() {
-    {
-      std::ofstream script(browser_);
-      script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_.path() / "opened").string() << "'\n";
-    }
-    std::filesystem::permissions(browser_, std::filesystem::perms::owner_all);
-    bridge_ = A::InstallDesktopBridge({.browser = browser_.string()});
-  }
+  DesktopOverlayTest() { bridge_ = A::InstallDesktopBridge({.browser = browser_.path()}); }
 
-  std::vector<std::string> Opened() {
-    bridge_->WaitForLaunches();
-    std::vector<std::string> lines;
-    std::ifstream in(dir_.path() / "opened");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> Opened() { return browser_.Opened(*bridge_); }
 
   static void Press(DesktopOverlay& overlay, std::size_t button) {
     ASSERT_LT(button, overlay.dialogButtons().size());
     overlay.dialogButtons()[button]->onClick.Invoke();
   }
 
-  testing_support::TempDir dir_;
-  std::filesystem::path browser_ = dir_.path() / "browser";
+  platform_testing::RecordingBrowser browser_;
   std::shared_ptr<engine::DesktopBridge> bridge_;
 };
 

@@ -1,7 +1,5 @@
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -21,6 +19,7 @@
 #include "sdk/platform/GamePlugin.h"
 #include "sdk/platform/desktop/DesktopPlugins.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/sdk/platform/RecordingBrowser.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProcessState.h"
@@ -61,30 +60,18 @@ class ScopedEnv {
 class DesktopPluginsTest : public testing_support::EngineFixture, private testing_support::FreshProcessState {
  protected:
   DesktopPluginsTest() {
-    {
-      std::ofstream script(browser_);
-      script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_.path() / "opened").string() << "'\n";
-    }
-    std::filesystem::permissions(browser_, std::filesystem::perms::owner_all);
     Install({});
     bridge_->SetDialogPresenter([this](NativeDialog dialog) { dialogs_.push_back(std::move(dialog)); });
   }
 
   // A fresh desktop bridge as app/ installs it, replacing the test's earlier one.
   void Install(A::DesktopPluginOptions options) {
-    bridge_ = A::InstallDesktopBridge({.browser = browser_.string()}, std::move(options));
+    bridge_ = A::InstallDesktopBridge({.browser = browser_.path()}, std::move(options));
   }
 
-  std::vector<std::string> Opened() {
-    bridge_->WaitForLaunches();
-    std::vector<std::string> lines;
-    std::ifstream in(dir_.path() / "opened");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> Opened() { return browser_.Opened(*bridge_); }
 
-  testing_support::TempDir dir_;
-  std::filesystem::path browser_ = dir_.path() / "browser";
+  platform_testing::RecordingBrowser browser_;
   std::shared_ptr<DesktopBridge> bridge_;
   std::vector<NativeDialog> dialogs_;
 };

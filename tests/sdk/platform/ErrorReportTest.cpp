@@ -8,31 +8,21 @@
 #include "sdk/config/records/DefaultGameConfig.h"
 #include "sdk/config/records/GameConfigHelper.h"
 #include "sdk/platform/ErrorReport.h"
+#include "tests/support/DevServerFirst.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ProcessState.h"
-#include "tools/devserver/DevServer.h"
 
 using VexoGames::Net::ErrorReport;
 
 namespace {
 
-devserver::Options LoopbackOptions() {
-  devserver::Options options;
-  options.port = 0;
-  return options;
-}
-
-struct ServerFirst {
-  devserver::DevServer server_{LoopbackOptions()};
-};
-
-class ErrorReportTest : public ServerFirst,
+class ErrorReportTest : public testing_support::DevServerFirst,
                         public testing_support::EngineFixture,
                         private testing_support::FreshProcessState {
  protected:
   ErrorReportTest() {
-    EXPECT_TRUE(server_.Start());
-    ErrorReport::SetReportUrl(server_.url() + "MusicError");
+    EXPECT_TRUE(server.Start());
+    ErrorReport::SetReportUrl(server.url() + "MusicError");
     ErrorReport::SetWallClockForTests([this] { return wall; });
     ErrorReport::DoSomething();
   }
@@ -51,9 +41,9 @@ class ErrorReportTest : public ServerFirst,
   // order.
   double wall = 0.0;
   std::vector<std::string> Reported(std::size_t expected) {
-    server_.WaitFor([&](const auto& records) { return records.size() >= expected; }, 5);
+    server.WaitFor([&](const auto& records) { return records.size() >= expected; }, 5);
     std::vector<std::string> conditions;
-    for (const auto& r : server_.Requests()) {
+    for (const auto& r : server.Requests()) {
       const std::string report = r["report"];
       const auto start = report.find("\nErrorCondition:") + 16;
       conditions.push_back(report.substr(start, report.find('\n', start) - start));
@@ -81,13 +71,13 @@ TEST_F(ErrorReportTest, AReportCarriesTheDeviceHeaderTheTimeAndTheTrace) {
   SwitchOn();
   engine::Debug::LogError("broken");
   ASSERT_EQ(Reported(1).size(), 1u);
-  const std::string report = server_.Requests()[0]["report"];
+  const std::string report = server.Requests()[0]["report"];
   EXPECT_EQ(report.find("APPIdentifier:"), 0u);
   for (const char* label : {"\nAppVersion:", "\nUDID:", "\nIDFA:", "\nIMEI:", "\nTime:",
                             "\nErrorCondition:broken", "\nErrorStackTrace"})
     EXPECT_NE(report.find(label), std::string::npos) << label;
   EXPECT_EQ(report.back(), '\n');
-  EXPECT_EQ(server_.Requests()[0]["framing"], "short");
+  EXPECT_EQ(server.Requests()[0]["framing"], "short");
 }
 
 TEST_F(ErrorReportTest, WarningsAndErrorsWithoutTheSwitchAreNeverReported) {
@@ -109,12 +99,12 @@ TEST_F(ErrorReportTest, ALongReportUsesTheLongFramingAndAFailedPostReportsNothin
   ErrorReport::SetReportUrl("http://127.0.0.1:1/MusicError");  // nobody listens: the post fails
   engine::Debug::LogError("unreachable");
   Wait(1);
-  ErrorReport::SetReportUrl(server_.url() + "MusicError");
+  ErrorReport::SetReportUrl(server.url() + "MusicError");
   engine::Debug::LogError(std::string(40000, 'e'));
   ASSERT_EQ(Reported(1).size(), 1u);
-  EXPECT_EQ(server_.Requests()[0]["framing"], "long");
+  EXPECT_EQ(server.Requests()[0]["framing"], "long");
   // The failed post was logged (below error level) and did not come back as a report of its own.
   StepFrames(2);
   Wait(1);
-  EXPECT_EQ(server_.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests().size(), 1u);
 }

@@ -9,36 +9,24 @@
 
 #include "sdk/platform/ErrorReport.h"
 #include "sdk/platform/HttpReport.h"
+#include "tests/support/DevServerFirst.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
-#include "tools/devserver/DevServer.h"
 
 using VexoGames::Net::EventReport;
 using VexoGames::Net::HttpReport;
 
 namespace {
 
-devserver::Options LoopbackOptions() {
-  devserver::Options options;
-  options.port = 0;
-  return options;
-}
-
-// The server is a base so that it outlives the engine: the engine's kept-alive connections close first, and
-// stopping the server does not wait for them.
-struct ServerFirst {
-  devserver::DevServer server_{LoopbackOptions()};
-};
-
-class HttpReportTest : public ServerFirst, public testing_support::EngineFixture {
+class HttpReportTest : public testing_support::DevServerFirst, public testing_support::EngineFixture {
  protected:
-  HttpReportTest() { EXPECT_TRUE(server_.Start()); }
+  HttpReportTest() { EXPECT_TRUE(server.Start()); }
 
   // Steps frames (the engine's web requests move between them) until the server saw `count` requests of a
   // kind.
   bool StepUntilServerSaw(const std::string& kind, std::size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server_.Count(kind) < count) {
+    while (server.Count(kind) < count) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       StepFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,25 +40,25 @@ class HttpReportTest : public ServerFirst, public testing_support::EngineFixture
 TEST_F(HttpReportTest, HttpPostSendsAFramedBodyFromAWorkerAndReturnsAtOnce) {
   const std::string small = "short report";
   const std::string large(40000, 'x');
-  HttpReport::HttpPost(server_.url() + "MusicError",
+  HttpReport::HttpPost(server.url() + "MusicError",
                        std::span(reinterpret_cast<const std::uint8_t*>(small.data()), small.size()), 5000);
-  HttpReport::HttpPost(server_.url() + "MusicError",
+  HttpReport::HttpPost(server.url() + "MusicError",
                        std::span(reinterpret_cast<const std::uint8_t*>(large.data()), large.size()), 5000);
-  ASSERT_TRUE(server_.WaitFor([](const auto& records) { return records.size() == 2; }, 10));
+  ASSERT_TRUE(server.WaitFor([](const auto& records) { return records.size() == 2; }, 10));
   std::map<std::string, std::string> framing;
-  for (const auto& r : server_.Requests()) framing[r["report"].template get<std::string>()] = r["framing"];
+  for (const auto& r : server.Requests()) framing[r["report"].template get<std::string>()] = r["framing"];
   EXPECT_EQ(framing[small], "short");
   EXPECT_EQ(framing[large], "long");
 }
 
 TEST_F(HttpReportTest, EventReportPostsRawTextToPathsBelowItsBase) {
   EventReport report;
-  report.Init(server_.url());
+  report.Init(server.url());
   report.SendEvent(R"({"eventName":"a"})");
   report.Login("player-1");
   ASSERT_TRUE(StepUntilServerSaw("event", 1));
   ASSERT_TRUE(StepUntilServerSaw("login", 1));
-  for (const auto& r : server_.Requests()) {
+  for (const auto& r : server.Requests()) {
     if (r["kind"] == "event") {
       EXPECT_EQ(r["body"]["eventName"], "a");
     } else {

@@ -13,12 +13,6 @@ namespace tracking_test {
 
 using VexoGames::Tracking::DataTrackingManager;
 
-devserver::Options LoopbackOptions() {
-  devserver::Options options;
-  options.port = 0;
-  return options;
-}
-
 TrackingFixture::TrackingFixture() {
   EXPECT_TRUE(server.Start());
   engine::NativeBridge::SetCurrent(bridge_);

@@ -12,23 +12,15 @@
 #include "engine/native/RecordingBridge.h"
 #include "sdk/config/core/StringMap.h"
 #include "sdk/config/records/DefaultGameConfig.h"
+#include "tests/support/DevServerFirst.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ProcessState.h"
-#include "tools/devserver/DevServer.h"
 
 namespace tracking_test {
 
-devserver::Options LoopbackOptions();
-
-// The server is a base so that it outlives the engine: the engine's kept-alive connections close first, and
-// stopping the server does not wait for them.
-struct ServerFirst {
-  devserver::DevServer server{LoopbackOptions()};
-};
-
 // A headless engine with the tracking layer started against a development server on 127.0.0.1, a recording
 // native bridge, and a remote configuration that switches the own report tracker on.
-class TrackingFixture : public ServerFirst,
+class TrackingFixture : public testing_support::DevServerFirst,
                         public testing_support::EngineFixture,
                         private testing_support::FreshProcessState {
  protected:
