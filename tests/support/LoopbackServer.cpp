@@ -34,19 +34,11 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer() {
   return server;
 }
 
-int localPort(int fd) {
+// The port of one end of a socket, as getsockname or getpeername gives it; -1 when it has none on IPv4.
+int portOf(int fd, int (*end)(int, sockaddr*, socklen_t*)) {
   sockaddr_in address{};
   socklen_t size = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET)
-    return -1;
-  return ntohs(address.sin_port);
-}
-
-int peerPort(int fd) {
-  sockaddr_in address{};
-  socklen_t size = sizeof address;
-  if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET)
-    return -1;
+  if (end(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET) return -1;
   return ntohs(address.sin_port);
 }
 
@@ -113,7 +105,7 @@ void LoopbackServer::DropConnection(const httplib::Request& request) {
     closedir(dir);
   }
   for (int fd : fds)
-    if (localPort(fd) == port_ && peerPort(fd) == request.remote_port) {
+    if (portOf(fd, getsockname) == port_ && portOf(fd, getpeername) == request.remote_port) {
       shutdown(fd, SHUT_RDWR);
       return;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ inline void QuietEngine() {
   engine::Debug::SetTerminalOutput(false);
   engine::Debug::MarkMainThread();
   engine::Application::SetPersistentDataPath(DataDir());
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {

@@ -4,20 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "sdk/tracking/EventBatchQueue.h"
 #include "tools/fuzz/FuzzSupport.h"
-
-namespace {
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietEngine();
@@ -34,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto rest = bytes.empty() ? bytes : bytes.substr(1);
   const int where = bytes.empty() ? 0 : data[0] % 3;
   const std::size_t half = where == 2 ? rest.size() / 2 : where == 0 ? rest.size() : 0;
-  if (where != 1) WriteFile(dir / EventBatchQueue::kQueueFile, rest.substr(0, half));
-  if (where != 0) WriteFile(dir / EventBatchQueue::kInFlightFile, rest.substr(half));
+  if (where != 1) fuzz::WriteFile(dir / EventBatchQueue::kQueueFile, rest.substr(0, half));
+  if (where != 0) fuzz::WriteFile(dir / EventBatchQueue::kInFlightFile, rest.substr(half));
 
   const std::string event = R"({"eventName":"level_up","clientTime":1700000000000,"extendParams":{}})";
   {

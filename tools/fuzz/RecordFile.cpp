@@ -3,7 +3,6 @@
 // them, and the scramble and Base64 undo themselves for any bytes.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,11 +16,6 @@ namespace {
 using VexoGames::Config::Json;
 using VexoGames::Utils::GameUtils;
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto bytes = fuzz::Text(data, size);
   const std::string path = (fuzz::DataDir() / "eventBatch.json").string();
-  WriteFile(path, bytes);
+  fuzz::WriteFile(path, bytes);
 
   const auto before = JsonTextUtil::ReadRecordTexts(path);
   FUZZ_CHECK(before.has_value());

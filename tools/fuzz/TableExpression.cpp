@@ -7,6 +7,7 @@
 
 #include "sdk/config/expressions/DataTableExpression.h"
 #include "sdk/config/expressions/EvalUtils.h"
+#include "tools/fuzz/ExpressionValues.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {
@@ -27,20 +28,6 @@ const DataTableExpression& Table() {
   return table;
 }
 
-const EvalValues& Values() {
-  static const EvalValues values = [] {
-    EvalValues v;
-    v["times"] = std::int32_t{3};
-    v["contribution"] = 1.5;
-    v["ecpm"] = 35.5f;
-    v["hour"] = std::int64_t{23};
-    v["label"] = std::string("UserA");
-    v["first"] = true;
-    return v;
-  }();
-  return values;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -56,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ExpressionError&) {
   }
   try {
-    (void)EvalUtils::EvalExpression(text, Values());
+    (void)EvalUtils::EvalExpression(text, fuzz::ExpressionValues());
   } catch (const ExpressionError&) {
   }
   return 0;

@@ -17,22 +17,30 @@ using engine::Ref;
 enum Pass { kStart, kFixedUpdate, kUpdate, kLateUpdate, kPasses };
 constexpr const char* kPassNames[] = {"Start", "FixedUpdate", "Update", "LateUpdate"};
 
-constexpr int kProbes = 4;
-// Calls per probe and pass; outside the probes, which may be gone when it is read.
-std::array<std::array<int, kPasses>, kProbes> calls;
-
-// Counts its calls; in the armed pass it destroys its victim (itself included) at once.
-class Probe : public Component {
+// Hands each pass of the frame that reaches it to Run.
+class PassComponent : public Component {
  public:
-  Probe(int index, Pass armed) : index_(index), armed_(armed) {}
-  Ref<Component> victim;
   void Start() override { Run(kStart); }
   void FixedUpdate() override { Run(kFixedUpdate); }
   void Update() override { Run(kUpdate); }
   void LateUpdate() override { Run(kLateUpdate); }
 
  private:
-  void Run(Pass pass) {
+  virtual void Run(Pass pass) = 0;
+};
+
+constexpr int kProbes = 4;
+// Calls per probe and pass; outside the probes, which may be gone when it is read.
+std::array<std::array<int, kPasses>, kProbes> calls;
+
+// Counts its calls; in the armed pass it destroys its victim (itself included) at once.
+class Probe : public PassComponent {
+ public:
+  Probe(int index, Pass armed) : index_(index), armed_(armed) {}
+  Ref<Component> victim;
+
+ private:
+  void Run(Pass pass) override {
     ++calls[index_][pass];
     if (pass != armed_ || !victim) return;
     Component& doomed = *victim;
@@ -74,16 +82,12 @@ TEST_F(FramePass, RunsEachComponentStillLiveAtItsTurnOnceWhateverACallbackDestro
 }
 
 // Throws from the armed pass.
-class Thrower : public Component {
+class Thrower : public PassComponent {
  public:
   explicit Thrower(Pass armed) : armed_(armed) {}
-  void Start() override { Run(kStart); }
-  void FixedUpdate() override { Run(kFixedUpdate); }
-  void Update() override { Run(kUpdate); }
-  void LateUpdate() override { Run(kLateUpdate); }
 
  private:
-  void Run(Pass pass) {
+  void Run(Pass pass) override {
     if (pass == armed_) throw std::runtime_error(std::string("broke in ") + kPassNames[pass]);
   }
   Pass armed_;

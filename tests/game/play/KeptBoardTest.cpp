@@ -50,6 +50,13 @@ std::string StoredText(const std::filesystem::path& dir) {
   return text;
 }
 
+// A kept board in the store of `dir`, as an earlier run left it.
+void StoreText(const std::filesystem::path& dir, const std::string& text) {
+  engine::Application::SetPersistentDataPath(dir);
+  engine::PlayerPrefs::SetString(BoardKeeper::kKey, text);
+  engine::PlayerPrefs::Close();
+}
+
 // The board a started game shows, once its controllers have read the store.
 BoardRecord Started(app::Session& session) {
   session.engine().Step(kFrame);
@@ -97,7 +104,6 @@ TEST(KeptBoard, AQuitAndARestartContinueWithTheSameBallsHandAndScore) {
 
 TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
   testing_support::TempDir dir;
-  engine::Application::SetPersistentDataPath(dir.path());
   BoardRecord record;
   record.score = 370;
   record.hand = BoardRecord::Hand{2, 0, BallState::BOMB};
@@ -109,8 +115,7 @@ TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
                             kinds[i].first == BallState::COIN ? 15 : 0,
                             glm::vec3(5.0f * std::cos(a), 1.0f, 5.0f * std::sin(a)), glm::vec3(0.0f)});
   }
-  engine::PlayerPrefs::SetString(BoardKeeper::kKey, record.ToText());
-  engine::PlayerPrefs::Close();
+  StoreText(dir.path(), record.ToText());
 
   app::Session session(botOptions(dir.path(), 4.0, 1, false), std::make_unique<engine::ManualClock>());
   EXPECT_TRUE(SameBoard(Started(session), record));
@@ -133,12 +138,10 @@ TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
 
 TEST(KeptBoard, ARunThatEndsBeforeItsFirstFrameLeavesTheKeptBoardAlone) {
   testing_support::TempDir dir;
-  engine::Application::SetPersistentDataPath(dir.path());
   BoardRecord record;
   record.score = 40;
   record.balls.push_back({3, BallState::SHOOT, 0, 0, glm::vec3(0.0f, 0.7f, 0.0f), glm::vec3(0.0f)});
-  engine::PlayerPrefs::SetString(BoardKeeper::kKey, record.ToText());
-  engine::PlayerPrefs::Close();
+  StoreText(dir.path(), record.ToText());
   { app::Session session(botOptions(dir.path(), 1.0, 1, false), std::make_unique<engine::ManualClock>()); }
   engine::PlayerPrefs::Close();
   EXPECT_EQ(StoredText(dir.path()), record.ToText());

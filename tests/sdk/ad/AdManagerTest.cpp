@@ -49,6 +49,22 @@ class AdManagerTest : public ad_testing::AdFixture {
     return m;
   }
   FakeAdAdapter& alpha() { return networks.adapter("alpha"); }
+  // With splashes on, InitAd shows the first at once; the next one shows only once `gap` has passed.
+  void ExpectSplashesApart(std::chrono::seconds gap) {
+    ad_testing::ManualWallClock clock;
+    config->adLoadInterval = 0;
+    auto network = Network("alpha");
+    network.enableSplash = true;
+    AdManager& m = Init({network});
+    EXPECT_EQ(networks.Calls("showSplash").size(), 1u) << "at InitAd";
+    EXPECT_TRUE(m.isFirstShowSplash);
+    clock.Advance(gap - std::chrono::seconds(1));
+    m.showSplash();
+    EXPECT_EQ(networks.Calls("showSplash").size(), 1u) << "a second before the gap";
+    clock.Advance(std::chrono::seconds(1));
+    m.showSplash();
+    EXPECT_EQ(networks.Calls("showSplash").size(), 2u);
+  }
   AdShowListenerPtr Listener(Heard& h) {
     auto l = std::make_shared<AdShowListener>();
     l->onCloseListener += [&h](const std::string&, const std::optional<AdInfo>&) {
@@ -350,19 +366,7 @@ TEST_F(AdManagerTest, WithIntervalZeroEachChainPreloadsOnce) {
 }
 
 TEST_F(AdManagerTest, SplashesAreAtLeastReenterAdTimeMinutesApart) {
-  ad_testing::ManualWallClock clock;
-  config->adLoadInterval = 0;
-  auto network = Network("alpha");
-  network.enableSplash = true;
-  AdManager& m = Init({network});
-  EXPECT_EQ(networks.Calls("showSplash").size(), 1u);  // at InitAd
-  EXPECT_TRUE(m.isFirstShowSplash);
-  clock.Advance(std::chrono::minutes(2) + std::chrono::seconds(59));
-  m.showSplash();
-  EXPECT_EQ(networks.Calls("showSplash").size(), 1u);
-  clock.Advance(std::chrono::seconds(1));
-  m.showSplash();
-  EXPECT_EQ(networks.Calls("showSplash").size(), 2u);
+  ExpectSplashesApart(std::chrono::minutes(3));
 }
 
 TEST_F(AdManagerTest, SplashSpacingComesFromTheLoaderAHostStartedWhateverItsRecordType) {
@@ -378,18 +382,7 @@ TEST_F(AdManagerTest, SplashSpacingComesFromTheLoaderAHostStartedWhateverItsReco
     const void* owner;
     ~Forget() { VexoGames::Config::GameConfigHelper::ClearLoaderConfigSource(owner); }
   } forget{&loaded};
-
-  ad_testing::ManualWallClock clock;
-  config->adLoadInterval = 0;
-  auto network = Network("alpha");
-  network.enableSplash = true;
-  AdManager& m = Init({network});
-  clock.Advance(std::chrono::minutes(9) + std::chrono::seconds(59));
-  m.showSplash();
-  EXPECT_EQ(networks.Calls("showSplash").size(), 1u);
-  clock.Advance(std::chrono::seconds(1));
-  m.showSplash();
-  EXPECT_EQ(networks.Calls("showSplash").size(), 2u);
+  ExpectSplashesApart(std::chrono::minutes(10));
 }
 
 TEST_F(AdManagerTest, TheForegroundListenerIsInstalledOnlyWithSplashAndReenterBothOn) {

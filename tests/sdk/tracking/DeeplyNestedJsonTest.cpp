@@ -61,11 +61,6 @@ class DeeplyNestedJsonTest : public AnsweringServer,
     VexoDataTracker::Instance()->InitSeverUrl(hostile.url(""));
     StepGameSeconds(31);  // the first timed flush logs in
   }
-  void Flush() {
-    engine().SetFocus(false);
-    engine().SetFocus(true);
-    SettleNetwork();
-  }
 
   std::string Bodies() {
     std::lock_guard lock(mutex);
@@ -97,9 +92,9 @@ std::vector<Case> DeeplyNestedJsonTest::Cases() {
          t.batchAnswer = R"({"data":[{"name":)" + kDeep + R"(,"id":1,"off":0}]})";
          t.StartAgainstHostile();
          t.Track("Get_Coin", 1);
-         t.Flush();
+         t.BackgroundFlush();
          t.Track("Level_Start", 2);
-         t.Flush();
+         t.BackgroundFlush();
        },
        [](T& t) {
          // The server took the batch and it went: only its answer was unreadable.
@@ -117,7 +112,7 @@ std::vector<Case> DeeplyNestedJsonTest::Cases() {
                                  R"({"eventName":"Deep","clientTime":1,"extendParams":{"n":)" + kDeep + "}}");
          JsonTextUtil::WriteData(path, R"({"eventName":"Get_Coin","clientTime":1,"extendParams":{"n":"7"}})");
          t.StartAgainstHostile();
-         t.Flush();
+         t.BackgroundFlush();
        },
        [](T& t) {
          EXPECT_NE(t.Bodies().find("Get_Coin"), std::string::npos);
@@ -134,7 +129,7 @@ std::vector<Case> DeeplyNestedJsonTest::Cases() {
          VexoGames::Utils::StringMap parameters;
          VexoGames::Utils::StringMap atadInfo{{"callbackInfo", R"({"adsource_id":)" + kDeep + "}"}};
          manager.trackEvent("AdCallback", &parameters, &atadInfo);
-         t.Flush();
+         t.BackgroundFlush();
        },
        [](T& t) {
          EXPECT_TRUE(t.Logged("JavaTrackEvent Error"));

@@ -64,12 +64,6 @@ class ReportRedirectTest : public RedirectingServer, public tracking_test::Track
     res.set_content("{}", "application/json");
   }
 
-  void Flush() {
-    engine().SetFocus(false);
-    engine().SetFocus(true);
-    SettleNetwork();
-  }
-
   // Every tracked event that arrived, in order, leaving out the focus changes' own events.
   std::vector<std::string> Arrived() {
     std::lock_guard lock(mutex);
@@ -112,7 +106,7 @@ TEST_F(ReportRedirectTest, ABatchCountsAsSentOnlyByA2xxToThePostItselfAndNoEvent
       Track("Redirected", n);
       tracked.push_back("Redirected" + std::to_string(n));
     }
-    Flush();
+    BackgroundFlush();
     EXPECT_EQ(Requests("batch").size(), otherBefore) << "the batch went to another origin";
     if (c.followed) {
       ASSERT_EQ(arrivals.size(), 1u);
@@ -127,7 +121,7 @@ TEST_F(ReportRedirectTest, ABatchCountsAsSentOnlyByA2xxToThePostItselfAndNoEvent
         redirectStatus = 0;
       }
       StepGameSeconds(2);  // past the back-off
-      Flush();
+      BackgroundFlush();
       EXPECT_FALSE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));
     }
     const auto arrived = Arrived();

@@ -50,12 +50,6 @@ class ReportRefusalTest : public RefusingServer, public tracking_test::TrackingF
     StepGameSeconds(31);  // the first timed flush logs in
   }
 
-  // A background flush, and the answer to it.
-  void Flush() {
-    engine().SetFocus(false);
-    engine().SetFocus(true);
-    SettleNetwork();
-  }
   // The batches that carried the event; only those the server accepted with acceptedOnly.
   int Carried(const std::string& event, bool acceptedOnly = false) {
     std::lock_guard lock(mutex);
@@ -94,10 +88,10 @@ TEST_F(ReportRefusalTest, ABatchRefusedForGoodIsDroppedAndLaterEventsStillGoOut)
     batchStatus = c.status;
     const std::string refused = "Refused" + std::to_string(n);
     Track("Refused", n++);
-    Flush();
+    BackgroundFlush();
     for (int retry = 0; retry < 4; ++retry) {
       StepGameSeconds(7);  // past the back-off
-      Flush();
+      BackgroundFlush();
     }
     EXPECT_EQ(Carried(refused), c.attempts);
     // Every focus change queues an event of its own, so later batches keep coming and being refused.
@@ -113,8 +107,8 @@ TEST_F(ReportRefusalTest, ABatchRefusedForGoodIsDroppedAndLaterEventsStillGoOut)
     const std::string later = "Later" + std::to_string(n);
     Track("Later", n++);
     StepGameSeconds(13);
-    Flush();
-    Flush();  // a kept batch goes first; the new events follow
+    BackgroundFlush();
+    BackgroundFlush();  // a kept batch goes first; the new events follow
     EXPECT_TRUE(Delivered(later));
     EXPECT_EQ(Delivered(refused), c.kept);
     EXPECT_FALSE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));

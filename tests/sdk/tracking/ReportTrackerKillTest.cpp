@@ -64,9 +64,7 @@ class ReportTrackerKill : public TrackingFixture {
     StepGameSeconds(31);
     ASSERT_TRUE(VexoDataTracker::loginSuccess);
     for (int i = 0; i < 2; ++i) {
-      engine().SetFocus(false);
-      engine().SetFocus(true);
-      SettleNetwork();
+      BackgroundFlush();
       StepGameSeconds(0.5);
     }
   }

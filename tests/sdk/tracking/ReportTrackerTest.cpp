@@ -193,17 +193,13 @@ TEST_F(ReportTrackerTest, BatchesSurviveFailuresAndEveryEventArrivesOnceTheServe
       Track("Level_Start", n);
       queued.insert({"Level_Start", n});
     }
-    engine().SetFocus(false);  // a background flush, which fails
-    engine().SetFocus(true);
-    SettleNetwork();
+    BackgroundFlush();  // which fails
     if (fault.faults.stallSeconds > 0) server.ReleaseStalls();
     ASSERT_TRUE(server.WaitFor([&](const auto& records) { return CountBatches(records) > attempts; }, 10));
     EXPECT_TRUE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));  // kept for another try
     server.SetFaults({});
     StepGameSeconds(2);  // past the back-off
-    engine().SetFocus(false);
-    engine().SetFocus(true);
-    SettleNetwork();
+    BackgroundFlush();
     EXPECT_TRUE(AllDelivered(queued));
   }
   EXPECT_FALSE(std::filesystem::exists(VexoDataTracker::Queue()->inFlightPath()));  // nothing left unaccepted

@@ -57,6 +57,12 @@ void TrackingFixture::SettleNetwork() {
   }
 }
 
+void TrackingFixture::BackgroundFlush() {
+  engine().SetFocus(false);
+  engine().SetFocus(true);
+  SettleNetwork();
+}
+
 void TrackingFixture::StepGameSeconds(double seconds, double dt) {
   const int frames = static_cast<int>(seconds / dt + 0.5);
   for (int i = 0; i < frames; ++i) {

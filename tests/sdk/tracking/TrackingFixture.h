@@ -41,6 +41,8 @@ class TrackingFixture : public testing_support::DevServerFirst,
   bool StepUntil(const std::function<bool()>& done, double realSeconds = 10.0);
   // Waits (stepping zero-length frames) until no request is running.
   void SettleNetwork();
+  // A background flush: the game goes to the background and back, and the answers come in.
+  void BackgroundFlush();
 
   std::vector<nlohmann::ordered_json> Requests(const std::string& kind) const;
   // Every (eventName, n) that reached the server in a batch it accepted without a fault or a stall.
