@@ -400,7 +400,7 @@ void wireDisplay(GameObject& settings, GameObject& props, GameObject& legos) {
   });
   game->keptSpecialBack.Add([hud](PropType type) {
     PropWindow::Instance()->currType = type;
-    hud->renderTips(hud->propIcon(type), PropWindow::tipText(type));
+    hud->renderTips(hud->propIcon(type), Translation::Translate(PropWindow::tipText(type)));
   });
 }
 

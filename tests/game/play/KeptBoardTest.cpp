@@ -26,6 +26,7 @@
 #include "game/screens/GameWindow.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
   }
   StoreText(dir.path(), record.ToText());
 
+  testing_support::ScopedLanguage english("English");
   app::Session session(botOptions(dir.path(), 4.0, 1, false), std::make_unique<engine::ManualClock>());
   EXPECT_TRUE(SameBoard(Started(session), record));
   std::vector<BallState> states;
@@ -132,6 +134,8 @@ TEST(KeptBoard, EveryKindOfBallAndASpecialBallInHandComeBack) {
   EXPECT_EQ(game.bombNum, 0) << "and is not paid again";
   EXPECT_TRUE(GameWindow::Instance()->clickBlocked);
   EXPECT_TRUE(GameWindow::Instance()->tips->activeSelf()) << "its tip offers the cancel";
+  EXPECT_EQ(GameWindow::Instance()->tipsText->text, "Throw a bomb to clear an area")
+      << "in the game's language";
   EXPECT_EQ(game.currScore, 370);
   engine::PlayerPrefs::Close();
 }
