@@ -1,6 +1,8 @@
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/PropWindow.h"
 #include "game/screens/UIManager.h"
@@ -26,11 +28,12 @@ class PropTaking : public PlayFixture {
   }
 
   // A quick tap: at this rate the finger goes down and up between two frames.
-  void TapTheBoard() {
-    engine::Input::QueuePointerDown(kBoardPoint);
-    engine::Input::QueuePointerUp(kBoardPoint);
+  void QuickTap(glm::vec2 p) {
+    engine::Input::QueuePointerDown(p);
+    engine::Input::QueuePointerUp(p);
     Frames(1, kSlowFrame);
   }
+  void TapTheBoard() { QuickTap(kBoardPoint); }
 };
 
 // The tap after taking the prop lands while the ordinary ball is hidden (frame 0) or while the special
@@ -103,5 +106,38 @@ std::string SecondName(const ::testing::TestParamInfo<Second>& info) {
 INSTANTIATE_TEST_SUITE_P(EachButton, PropTakingSecondTap,
                          ::testing::Values(Second::BombAtZero, Second::Settings, Second::Collection),
                          SecondName);
+
+// A player who took the wrong prop cancels it at once, in the first frames of the tip, while the special
+// ball still rises: the ordinary ball comes back alone and the display works again.
+class PropTakingCancelAfter : public PropTaking, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PropTakingCancelAfter, ACancelWhileTheSpecialBallComesGivesTheOrdinaryBallBack) {
+  // Where the cancel sits once its tip has popped in; the tap finds it there as the tip appears.
+  hud().renderTips(nullptr, "");
+  Frames(5, kSlowFrame);
+  const glm::vec4 r = hud().tipsBtn->GetComponent<engine::RectTransform>()->ScreenRect();
+  hud().hideTips();
+
+  engine::GameObject* ordinary = game().current.get();
+  game().changePropNum(PropType::FREE, 1);
+  Tap(*hud().propButton(PropType::FREE), kSlowFrame);
+  Frames(GetParam(), kSlowFrame);
+  QuickTap({r.x + 0.5f * r.z, r.y + 0.5f * r.w});
+  ASSERT_FALSE(hud().tips->activeSelf()) << "the cancel was tapped";
+  Frames(10, kSlowFrame);
+
+  EXPECT_EQ(game().current.get(), ordinary);
+  EXPECT_TRUE(ordinary->activeSelf());
+  EXPECT_FALSE(game().lastBall);
+  EXPECT_EQ(game().freeNum, 1) << "refunded";
+  EXPECT_FALSE(hud().clickBlocked);
+  int specials = 0;
+  for (const Ball* b : engine::Engine::Current().FindObjectsOfType<Ball>())
+    specials += b->state == BallState::FREE;
+  EXPECT_EQ(specials, 0) << "no universal ball was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelAfterTaking, PropTakingCancelAfter, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Frame" + std::to_string(info.param); });
 
 }  // namespace
