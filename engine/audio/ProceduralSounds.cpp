@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <string>
 
 #include "engine/audio/Synth.h"
@@ -246,14 +247,14 @@ void addNote(std::vector<float>& out, float start, float hz, float length, float
              float release, float decay) {
   const std::size_t first = static_cast<std::size_t>(start * kAudioSampleRate);
   const std::size_t count = static_cast<std::size_t>(length * kAudioSampleRate);
-  const float w = 2.0f * kPi * hz * kDt;
-  for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+  Rotation wave(hz);
+  // Without a decay, a fall that stays at 1.
+  Decay fall(decay > 0.0f ? decay : std::numeric_limits<float>::infinity());
+  for (std::size_t i = 0; i < count && first + i < out.size(); ++i, wave.Next()) {
     const float t = static_cast<float>(i) * kDt;
-    const float s = std::sin(w * static_cast<float>(i));
-    const float c = std::cos(w * static_cast<float>(i));
+    const float s = wave.Sin(), c = wave.Cos();
     const float tone = s + 0.25f * (2.0f * s * c) + 0.08f * s * (3.0f - 4.0f * s * s);
-    out[first + i] +=
-        gain * tone * Swell(t, attack, release, length) * (decay > 0.0f ? std::exp(-t / decay) : 1.0f);
+    out[first + i] += gain * tone * Swell(t, attack, release, length) * fall.Next();
   }
 }
 

@@ -76,6 +76,27 @@ class Phase {
   float phase_ = 0.0f;
 };
 
+// The sine and cosine of a steady frequency, stepped a sample at a time by a rotation: in double, so that
+// over minutes of samples the pair neither drifts in phase nor fades.
+class Rotation {
+ public:
+  explicit Rotation(float hz) {
+    const double w = 2.0 * std::numbers::pi * hz / kAudioSampleRate;
+    cosStep_ = std::cos(w);
+    sinStep_ = std::sin(w);
+  }
+  float Sin() const { return static_cast<float>(sin_); }
+  float Cos() const { return static_cast<float>(cos_); }
+  void Next() {
+    const double s = sin_ * cosStep_ + cos_ * sinStep_;
+    cos_ = cos_ * cosStep_ - sin_ * sinStep_;
+    sin_ = s;
+  }
+
+ private:
+  double sin_ = 0.0, cos_ = 1.0, cosStep_, sinStep_;
+};
+
 // start * exp(-t / seconds) a sample at a time from t = 0: a product a sample instead of an exp.
 class Decay {
  public:

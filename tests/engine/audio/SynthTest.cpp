@@ -9,13 +9,22 @@ namespace {
 
 namespace synth = engine::synth;
 
-TEST(Synth, TheTableSineFollowsTheExactSine) {
+TEST(Synth, SinesFollowTheExactSine) {
   // Small phases, whole turns (where the table wraps), a long-running phase and one below zero.
   for (double start : {0.0, 0.999, 1.0, 3.0, 1234.5678, 250000.25, -2.3}) {
     for (int k = 0; k < 2000; ++k) {
       const double turns = start + k * 1.37e-4;
       ASSERT_NEAR(synth::Sine(turns), std::sin(2.0 * std::numbers::pi * turns), 5e-7) << turns;
     }
+  }
+  // Two minutes of a stepped rotation neither drift in phase nor fade.
+  const float hz = 523.25f;
+  synth::Rotation wave(hz);
+  for (int i = 0; i < 120 * engine::kAudioSampleRate; ++i, wave.Next()) {
+    if (i % 997 != 0) continue;
+    const double x = 2.0 * std::numbers::pi * hz * i / engine::kAudioSampleRate;
+    ASSERT_NEAR(wave.Sin(), std::sin(x), 1e-6) << i;
+    ASSERT_NEAR(wave.Cos(), std::cos(x), 1e-6) << i;
   }
 }
 
