@@ -175,7 +175,11 @@ void GameWindow::vibrateBtnClick() {
 
 void GameWindow::reducePropBall() {
   const PropType type = props.currType ? props.currType() : PropType::FREE;
-  if (type == PropType::VIBRATE)
+  // A special ball in hand goes back whatever the prop window showed last: after a shake taken there, the
+  // shake's refund left the ball in hand with its tip gone and the buttons free.
+  const GameController* game = theGame();
+  const bool ballToSendBack = game && game->lastBall;
+  if (type == PropType::VIBRATE && !ballToSendBack)
     reduceShake();
   else if (props.reduceBall)
     StartCoroutine(props.reduceBall());

@@ -140,4 +140,22 @@ TEST_P(PropTakingCancelAfter, ACancelWhileTheSpecialBallComesGivesTheOrdinaryBal
 INSTANTIATE_TEST_SUITE_P(CancelAfterTaking, PropTakingCancelAfter, ::testing::Values(0, 1),
                          [](const auto& info) { return "Frame" + std::to_string(info.param); });
 
+// The prop window last showed the shake: the cancel of a special ball taken after it still sends that ball
+// back (it used to refund a shake instead and leave the ball in hand, its tip gone, the buttons free).
+TEST_F(PropTaking, ACancelAfterAShakeFromTheWindowStillSendsTheBallBack) {
+  engine::GameObject* ordinary = game().current.get();
+  TakeFreeFromTheWindow(PropType::VIBRATE);
+  Frames(10, kSlowFrame);
+  game().changePropNum(PropType::BOMB, 1);
+  Tap(*hud().propButton(PropType::BOMB), kSlowFrame);
+  Frames(10, kSlowFrame);
+  Tap(*hud().tipsBtn, kSlowFrame);
+  Frames(10, kSlowFrame);
+
+  EXPECT_EQ(game().current.get(), ordinary);
+  EXPECT_TRUE(ordinary->activeSelf());
+  EXPECT_FALSE(game().lastBall);
+  EXPECT_FALSE(hud().clickBlocked);
+}
+
 }  // namespace
