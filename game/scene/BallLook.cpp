@@ -54,20 +54,30 @@ void BallLook::Pose() {
   }
 
   // Along the ray from the camera to the ball: the picture lands on the middle of the face that is seen,
-  // also for a ball far from the middle of the view.
+  // also for a ball far from the middle of the view. While neither the ball nor the camera has moved (a
+  // pile at rest under a still camera), the pose is the one already set.
   const engine::Transform& view = camera->transform();
-  const glm::vec3 towards = centre - view.position();
-  if (glm::dot(towards, towards) < 1e-8f) return;
-  const glm::vec3 look = glm::normalize(towards);
-  const glm::vec3 s = glm::abs(ball->lossyScale());
-  const float diameter = std::max({s.x, s.y, s.z});
-  // The look hangs under its ball: its local position from the ball's own axes, without the full inverse
-  // of the ball's matrix that a world position would take, for every ball every frame.
-  const glm::mat3 toBall = glm::inverse(glm::mat3(ball->localToWorldMatrix()));
-  transform().SetLocalPosition(toBall * (-look * (distance * diameter)));
-  // The engine's forward is +z; glm's look-at quaternion looks down -z.
-  transform().SetRotation(glm::quatLookAtLH(look, view.up()));
+  const Posed now{ball->poseChanges(), view.poseChanges(), transform().poseChanges(), camera, distance};
+  if (now != posed_) {
+    const glm::vec3 towards = centre - view.position();
+    if (glm::dot(towards, towards) < 1e-8f) return;
+    const glm::vec3 look = glm::normalize(towards);
+    const glm::vec3 s = glm::abs(ball->lossyScale());
+    const float diameter = std::max({s.x, s.y, s.z});
+    // The look hangs under its ball: the offset is taken back through the ball's parent's kept inverse and
+    // the ball's own rotation and scale, without building the ball's world matrix for every ball every frame.
+    const glm::vec3 offset = -look * (distance * diameter);
+    const engine::Transform* above = ball->parent();
+    const glm::vec3 inParent = above ? glm::mat3(above->worldToLocalMatrix()) * offset : offset;
+    transform().SetLocalPosition((glm::inverse(ball->localRotation()) * inParent) / ball->localScale());
+    // The engine's forward is +z; glm's look-at quaternion looks down -z.
+    transform().SetRotation(glm::quatLookAtLH(look, view.up()));
+    // Read after the writes: the ball's and the camera's counts hold once their rotations have been read.
+    posed_ = {ball->poseChanges(), view.poseChanges(), transform().poseChanges(), camera, distance};
+  }
   if (pictureSize > 0.0f)
-    if (auto* projector = GetComponent<engine::Projector>())
-      projector->orthographicSize = pictureSize * diameter;
+    if (auto* projector = GetComponent<engine::Projector>()) {
+      const glm::vec3 s = glm::abs(ball->lossyScale());
+      projector->orthographicSize = pictureSize * std::max({s.x, s.y, s.z});
+    }
 }

@@ -1,9 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+}
 
 // The look of a ball (or of the goal marker), kept up each frame from the child that holds its number
 // projector. The projector stands between the ball and the camera and looks along the ray from the camera,
@@ -29,6 +34,14 @@ class BallLook : public engine::Component {
   static void PoseFresh();
 
  private:
+  // What the look's pose was last set from: the counts of moves of the ball, the camera and the look itself.
+  struct Posed {
+    std::uint32_t ball = 0, view = 0, look = 0;
+    const engine::Camera* camera = nullptr;
+    float distance = 0.0f;
+    bool operator==(const Posed&) const = default;
+  };
+  Posed posed_;
   static inline std::vector<engine::Ref<BallLook>> fresh_;
 };
 
