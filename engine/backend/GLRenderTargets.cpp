@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/backend/GLTargetTextures.h"
 #include "engine/core/Log.h"
 
 namespace engine::backend {
 namespace {
-
-GLuint ColorTexture(int w, int h) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
-  return id;
-}
 
 GLuint DepthBuffer(int w, int h) {
   GLuint id = 0;
@@ -80,13 +68,7 @@ void GLRenderTargets::Ensure(int w, int h) {
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     sceneColor_ = ColorTexture(w, h);
-    glGenTextures(1, &sceneDepth_);
-    glBindTexture(GL_TEXTURE_2D, sceneDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+    sceneDepth_ = DepthTexture(w, h, GL_NEAREST);
   }
   if (samples_ > 0) {
     glGenFramebuffers(1, &msaaFbo_);
