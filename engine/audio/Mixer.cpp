@@ -209,8 +209,8 @@ void Mixer::Mix(float* stereo, int frames) {
   for (const Command& c : applying_) apply(c);
   applying_.clear();
 
-  effects_.assign(frames, 0.0f);
-  float* e = effects_.data();
+  sum_.assign(frames, 0.0f);
+  float* e = sum_.data();
   if (master_.moving() || effectsBus_.moving() || musicBus_.moving()) {
     // A bus or the master fading: their gains change sample by sample, so each bus is summed apart.
     music_.assign(frames, 0.0f);

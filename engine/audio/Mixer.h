@@ -74,7 +74,8 @@ class Mixer {
   std::vector<Voice> voices_;
   int maxVoices_;
   std::uint64_t started_ = 0;
-  std::vector<float> effects_, music_;
+  std::vector<float> sum_;    // the mono mix; while a bus fades, the effects until the music joins them
+  std::vector<float> music_;  // while a bus fades
   AudioClipPtr track_;
   std::size_t trackPosition_ = 0;
   bool stopping_ = false;
