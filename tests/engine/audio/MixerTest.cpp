@@ -41,6 +41,19 @@ TEST(Mixer, OverTheCapTheOldestVoiceStopsFirst) {
   EXPECT_NEAR(mix(mixer, 0.01).back(), 0.001f * (4 + 8 + 16 + 64), 1e-6f) << "then the second";
 }
 
+TEST(Mixer, EveryVoiceKeepsItsOwnVolumeWhateverItIsMixedWith) {
+  // Volumes in powers of two: the sum says which voices sound and how loud. Six fill the buffer, one ends
+  // inside it and one reads at another pitch.
+  Mixer mixer(8);
+  for (int i = 0; i < 8; ++i)
+    mixer.Play(level(0.001f, i == 2 ? 0.01f : 1.0f), static_cast<float>(1 << i), i == 4 ? 1.5f : 1.0f);
+  const std::vector<float> out = mix(mixer, 0.02);
+  EXPECT_NEAR(out[100], 0.001f * 255, 1e-6f);
+  EXPECT_NEAR(out[700], 0.001f * (255 - 4), 1e-6f) << "the short one ended";
+  mixer.SetBusVolume(engine::AudioBus::Effects, 0.5f, 0.0f);
+  EXPECT_NEAR(mix(mixer, 0.01)[100], 0.0005f * (255 - 4), 1e-6f) << "the bus scales every voice";
+}
+
 TEST(Mixer, VoicesEndWithTheirClipAndPitchReadsFaster) {
   Mixer mixer;
   mixer.Play(level(0.1f, 0.5f));
