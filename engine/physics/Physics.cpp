@@ -21,6 +21,10 @@ void Physics::OverlapSphere(const glm::vec3& centre, float radius, std::vector<C
   PhysicsModule::Current().OverlapSphere(centre, radius, layerMask, results);
 }
 
+void Physics::Flush() {
+  PhysicsModule::Current().Flush();
+}
+
 SphereOverlap::SphereOverlap(Engine& engine, const glm::vec3& centre, float radius, int layerMask)
     : module_(PhysicsModule::Of(engine)), layerMask_(layerMask) {
   module_.PlaceQuerySphere(centre, radius);

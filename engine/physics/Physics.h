@@ -207,6 +207,9 @@ class Physics {
   // The same into the caller's list (cleared first): no allocation once the list has grown.
   static void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& results,
                             int layerMask = kAllLayers);
+  // Applies the scene's pending changes to the world (bodies made, changed or removed since the last step),
+  // as a query does first: for code that skips a query and must leave the world as the query would.
+  static void Flush();
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
