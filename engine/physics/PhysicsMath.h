@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -54,14 +55,23 @@ inline WorldPose PoseOf(const Transform& t) {
   return PoseUnder(PoseOf(*parent), t);
 }
 
-inline void SetWorldPoseUnder(Transform& t, const WorldPose& p, const glm::vec3& position,
+// What setting a world pose under a parent needs of the parent's pose: its inverse rotation and a scale that
+// can be divided by.
+struct ParentFrame {
+  explicit ParentFrame(const WorldPose& p)
+      : position(p.position), inverse(glm::inverse(p.rotation)), scale(p.scale) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(scale[i]) < 1e-12f) scale[i] = 1.0f;
+  }
+  glm::vec3 position;
+  glm::quat inverse;
+  glm::vec3 scale;
+};
+
+inline void SetWorldPoseUnder(Transform& t, const ParentFrame& p, const glm::vec3& position,
                               const glm::quat& rotation) {
-  const glm::quat inverse = glm::inverse(p.rotation);
-  glm::vec3 scale = p.scale;
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(scale[i]) < 1e-12f) scale[i] = 1.0f;
-  t.SetLocalPosition((inverse * (position - p.position)) / scale);
-  t.SetLocalRotation(inverse * rotation);
+  t.SetLocalPosition((p.inverse * (position - p.position)) / p.scale);
+  t.SetLocalRotation(p.inverse * rotation);
 }
 
 inline void SetWorldPose(Transform& t, const glm::vec3& position, const glm::quat& rotation) {
@@ -71,7 +81,7 @@ inline void SetWorldPose(Transform& t, const glm::vec3& position, const glm::qua
     t.SetLocalRotation(rotation);
     return;
   }
-  SetWorldPoseUnder(t, PoseOf(*parent), position, rotation);
+  SetWorldPoseUnder(t, ParentFrame(PoseOf(*parent)), position, rotation);
 }
 
 // Poses of many transforms in one pass, most of them under the same parent (the balls): the parent's pose is
@@ -89,7 +99,9 @@ class PoseWalk {
       t.SetLocalPosition(position);
       t.SetLocalRotation(rotation);
     } else {
-      SetWorldPoseUnder(t, ParentPose(*parent), position, rotation);
+      ParentPose(*parent);
+      if (!frame_) frame_.emplace(pose_);
+      SetWorldPoseUnder(t, *frame_, position, rotation);
     }
     // A transform that was moved may be above the remembered parent.
     for (const Transform* a = parent_; a; a = a->parent())
@@ -104,11 +116,13 @@ class PoseWalk {
     if (&parent != parent_) {
       pose_ = PoseOf(parent);
       parent_ = &parent;
+      frame_.reset();
     }
     return pose_;
   }
   const Transform* parent_ = nullptr;
   WorldPose pose_{};
+  std::optional<ParentFrame> frame_;  // of pose_, made on the first write under it
 };
 
 }  // namespace engine::physics_detail

@@ -54,8 +54,8 @@ struct Rigidbody::Body {
   glm::vec3 lastScale{1.0f};
   // The first collider as the last rebuild found it, for contact callbacks while nothing has died since.
   Collider* firstCollider = nullptr;
-  // The transform's count of moves when its pose last matched the body's and the body was not going to
-  // move it itself (static, kinematic or asleep); while it stays the same the pose needs no look.
+  // The transform's count of moves when its pose last matched the body's, at a sync or at the body's own
+  // write-back; while it stays the same the pose needs no look.
   std::optional<std::uint32_t> poseKeptAt;
   int layer = 0;
   bool inWorld = false;

@@ -52,9 +52,8 @@ void PhysicsModule::SyncPose(Body& b, physics_detail::PoseWalk& poses) {
       body.activate(true);
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
-  } else if (!b.dynamic || !body.isActive()) {
-    // Most of the board stands still most of the time: the static rim and floor, resting balls. An awake
-    // dynamic body is moved by its own write-back after every step, so watching it would gain nothing.
+  } else {
+    // Most of the board stands still most of the time: the static rim and floor, resting balls.
     b.transform->rotation();
     b.poseKeptAt = b.transform->poseChanges();
   }
@@ -98,6 +97,9 @@ void PhysicsModule::WriteBackPoses() {
     const WorldPose pose = poses.Of(*b.transform);
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
+    // Its own move: until something else moves it, the next sync needs no look at its pose.
+    b.transform->rotation();
+    b.poseKeptAt = b.transform->poseChanges();
   }
 }
 
