@@ -107,7 +107,7 @@ Collider* Rigidbody::Body::ColliderAt(int child) const {
 
 PhysicsModule::Body& PhysicsModule::EnsureBody(GameObject& object) {
   if (Body* body = Find(object.GetInstanceID())) return *body;
-  auto body = std::make_unique<Body>();
+  auto body = bodyPool_.Make();
   body->gameObject = &object;
   body->transform = &object.transform();
   body->owner = &object;
@@ -115,7 +115,7 @@ PhysicsModule::Body& PhysicsModule::EnsureBody(GameObject& object) {
   body->serial = static_cast<std::uint32_t>(body->ownerId);
   body->index = bodies_.size();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &body->empty);
-  body->object = std::make_unique<btRigidBody>(info);
+  body->object = bulletPool_.Make(info);
   body->bullet = body->object.get();
   body->object->setUserPointer(body.get());
   // The contact scan reads these from the collision object, which Bullet has just touched anyway.

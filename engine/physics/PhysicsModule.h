@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ struct Rigidbody::Body {
   std::uint32_t serial = 0;  // the owner's instance id: fixes the order of contact callbacks
   std::size_t index = 0;     // in PhysicsModule::bodies_
   Ref<Rigidbody> rigidbody;
-  std::unique_ptr<btRigidBody> object;
+  physics_detail::BlockPool<btRigidBody>::Handle object;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<Collider::Shape>> shapes;
   // The object's components whose type overrides a contact callback, listed at this version of the object's
@@ -178,7 +179,10 @@ class PhysicsModule : public EngineModule {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   PairFilter filter_{*this};
 
-  std::vector<std::unique_ptr<Body>> bodies_;
+  // Before the bodies, which give their places back to them.
+  physics_detail::BlockPool<btRigidBody> bulletPool_;
+  physics_detail::BlockPool<Body> bodyPool_;
+  std::vector<physics_detail::BlockPool<Body>::Handle> bodies_;
   std::unordered_map<int, Body*> byOwner_;
   std::vector<Ref<GameObject>> dirty_;
   std::vector<int> dirtyIds_;
