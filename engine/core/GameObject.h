@@ -67,7 +67,12 @@ class GameObject : public Object {
   void SetActive(bool active);
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    ++layerChanges_;
+  }
+  // Counts SetLayer calls over all objects, so a cache of every object's layer is checked in one comparison.
+  static std::uint64_t LayerChanges() { return layerChanges_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -119,6 +124,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t componentsVersion_ = 0;
   static inline std::uint64_t componentListChanges_ = 0;
+  static inline std::uint64_t layerChanges_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

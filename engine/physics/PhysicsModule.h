@@ -189,6 +189,7 @@ class PhysicsModule : public EngineModule {
   std::unordered_set<int> dirtySeen_;
   std::vector<Collider*> colliders_;  // scratch for Rebuild
   bool proxiesStale_ = false;         // the layer matrix changed: pairs are filtered again
+  std::uint64_t layersSeen_ = 0;      // GameObject::LayerChanges() at the last sync
   bool dispatching_ = false;
   std::uint64_t epoch_ = 0;  // counts MarkDirty calls: every way a body's object or collider can die
   std::uint64_t dispatchEpoch_ = 0;

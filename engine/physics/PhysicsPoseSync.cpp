@@ -15,12 +15,14 @@ using physics_detail::WorldPose;
 
 void PhysicsModule::SyncBodiesFromTransforms() {
   physics_detail::PoseWalk poses;  // nothing here moves a transform
+  const bool layersMoved = GameObject::LayerChanges() != layersSeen_;
+  layersSeen_ = GameObject::LayerChanges();
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.inWorld) continue;
     btRigidBody& body = *b.bullet;
     if (!b.poseKeptAt || *b.poseKeptAt != b.transform->poseChanges()) SyncPose(b, poses);
-    if (const int layer = b.gameObject->layer() & 31; layer != b.layer) {
+    if (const int layer = layersMoved ? b.gameObject->layer() & 31 : b.layer; layer != b.layer) {
       b.layer = layer;
       body.setUserIndex(layer);
       world_->refreshBroadphaseProxy(&body);
