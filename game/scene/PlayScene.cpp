@@ -242,15 +242,40 @@ engine::Button& switchRow(engine::Transform& card, const char* label, const char
   return button;
 }
 
+// The skeleton the pop-up windows share: a dimmed root over the board, the card that pops in, the title
+// across the card's top and the close × in its top right corner. Each window adds its content on the card
+// and then closes the skeleton.
+struct PopUp {
+  GameObject& root;
+  GameObject& card;
+  engine::Text& title;
+  engine::Button& closeBtn;
+};
+
+PopUp popUp(std::string name, std::string cardName, glm::vec2 cardSize, std::string title) {
+  GameObject& root = PanelKit::WindowRoot(std::move(name));
+  GameObject& card = PanelKit::Card(std::move(cardName), &root.transform(), cardSize);
+  const glm::vec2 corner = cardSize * 0.5f;
+  engine::Text& heading = PanelKit::Label(&card.transform(), "Title", std::move(title), 44, PanelKit::kTitle,
+                                          {400.0f, 70.0f}, {0.0f, corner.y - 60.0f}, true);
+  engine::Button& close = PanelKit::PanelButton(
+      &card.transform(), "closeBtn", "×", PanelKit::ButtonKind::Secondary, {64.0f, 64.0f}, corner - 50.0f);
+  return {root, card, heading, close};
+}
+
+// Hidden until its button opens it, the card at nothing to pop in from.
+GameObject& closed(const PopUp& window) {
+  window.card.transform().SetLocalScale(glm::vec3(0.0f));
+  window.root.SetActive(false);
+  return window.root;
+}
+
 GameObject& settingWindow() {
-  GameObject& root = PanelKit::WindowRoot("SettingPanel");
-  GameObject& card = PanelKit::Card("mAnim", &root.transform(), {560.0f, 640.0f});
-  engine::Transform& c = card.transform();
-  PanelKit::Label(&c, "Title", "设置", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 260.0f}, true);
-  auto& window = root.AddComponent<SettingWindow>();
-  window.mAnim = &card;
-  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                           {64.0f, 64.0f}, {230.0f, 270.0f});
+  const PopUp skeleton = popUp("SettingPanel", "mAnim", {560.0f, 640.0f}, "设置");
+  engine::Transform& c = skeleton.card.transform();
+  auto& window = skeleton.root.AddComponent<SettingWindow>();
+  window.mAnim = &skeleton.card;
+  window.closeBtn = &skeleton.closeBtn;
   window.bgmBtn = &switchRow(c, "音乐", "bgmOff", 160.0f);
   window.soundBtn = &switchRow(c, "音效", "soundOff", 70.0f);
   window.vibrateBtn = &switchRow(c, "振动", "vibrateOff", -20.0f);
@@ -258,21 +283,16 @@ GameObject& settingWindow() {
                                            {300.0f, 72.0f}, {0.0f, -120.0f});
   window.continueBtn = &PanelKit::PanelButton(&c, "continueBtn", "继续游戏", PanelKit::ButtonKind::Primary,
                                               {400.0f, 88.0f}, {0.0f, -230.0f});
-  card.transform().SetLocalScale(glm::vec3(0.0f));
-  root.SetActive(false);
-  return root;
+  return closed(skeleton);
 }
 
 GameObject& propWindow() {
-  GameObject& root = PanelKit::WindowRoot("PropPanel");
-  GameObject& card = PanelKit::Card("mAnim", &root.transform(), {560.0f, 620.0f});
-  engine::Transform& c = card.transform();
-  auto& window = root.AddComponent<PropWindow>();
-  window.mAnim = &card;
-  window.title =
-      &PanelKit::Label(&c, "Title", "万能球", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 250.0f}, true);
-  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                           {64.0f, 64.0f}, {230.0f, 260.0f});
+  const PopUp skeleton = popUp("PropPanel", "mAnim", {560.0f, 620.0f}, "万能球");
+  engine::Transform& c = skeleton.card.transform();
+  auto& window = skeleton.root.AddComponent<PropWindow>();
+  window.mAnim = &skeleton.card;
+  window.title = &skeleton.title;
+  window.closeBtn = &skeleton.closeBtn;
   window.freeProp = GameArt::IconSprite("universal");
   window.magnetProp = GameArt::IconSprite("magnet");
   window.vibrateProp = GameArt::IconSprite("shake");
@@ -284,9 +304,7 @@ GameObject& propWindow() {
   window.coinGetBtn = &PanelKit::PanelButton(
       &c, "coinGetBtn", Translation::TranslateFormat("{0} 金币购买", PropWindow::kPrice),
       PanelKit::ButtonKind::Secondary, {400.0f, 76.0f}, {0.0f, -200.0f});
-  card.transform().SetLocalScale(glm::vec3(0.0f));
-  root.SetActive(false);
-  return root;
+  return closed(skeleton);
 }
 
 // One collection item: the shape's icon on a tile, a lock over it, a ring when selected.
@@ -322,14 +340,11 @@ engine::Template legoItem() {
 }
 
 GameObject& legoWindow() {
-  GameObject& root = PanelKit::WindowRoot("LegoPanel");
-  GameObject& card = PanelKit::Card("mAnimRoot", &root.transform(), {600.0f, 700.0f});
-  engine::Transform& c = card.transform();
-  PanelKit::Label(&c, "Title", "形状收藏", 44, PanelKit::kTitle, {400.0f, 70.0f}, {0.0f, 290.0f}, true);
-  auto& window = root.AddComponent<LegoWindow>();
-  window.mAnimRoot = &card;
-  window.closeBtn = &PanelKit::PanelButton(&c, "closeBtn", "×", PanelKit::ButtonKind::Secondary,
-                                           {64.0f, 64.0f}, {250.0f, 300.0f});
+  const PopUp skeleton = popUp("LegoPanel", "mAnimRoot", {600.0f, 700.0f}, "形状收藏");
+  engine::Transform& c = skeleton.card.transform();
+  auto& window = skeleton.root.AddComponent<LegoWindow>();
+  window.mAnimRoot = &skeleton.card;
+  window.closeBtn = &skeleton.closeBtn;
   GameObject& content = PanelKit::Node("content", &c, {540.0f, 320.0f}, {0.0f, 70.0f});
   window.content = &content.transform();
   window.prop = legoItem();
@@ -338,9 +353,7 @@ GameObject& legoWindow() {
       PanelKit::ButtonKind::Primary, {420.0f, 88.0f}, {0.0f, -180.0f});
   window.addGoldBtn = &PanelKit::PanelButton(
       &c, "addGoldBtn", "免费金币 +100", PanelKit::ButtonKind::Secondary, {320.0f, 72.0f}, {0.0f, -285.0f});
-  card.transform().SetLocalScale(glm::vec3(0.0f));
-  root.SetActive(false);
-  return root;
+  return closed(skeleton);
 }
 
 // Lays the collection's items out in rows of three once they exist, each row centred (five shapes make a
