@@ -44,9 +44,13 @@ void GameWindow::Start() {
     gameSubscriptions_.push_back(game->refreshData.Subscribe([this] { refreshData(); }));
     gameSubscriptions_.push_back(game->refreshScore.Subscribe([this] { refreshScore(); }));
     gameSubscriptions_.push_back(game->refreshGold.Subscribe([this] { refreshGold(); }));
-    // A press on the board puts the tip away; a launch sends a prop ball off, so the buttons work again.
+    // A press on the board puts the tip away; a launch sends a prop ball off, so the buttons work again and
+    // its tip goes too (a drag that started on the tip pressed nothing on the board).
     gameSubscriptions_.push_back(game->pressedOnBoard.Subscribe([this] { hideTips(); }));
-    gameSubscriptions_.push_back(game->launched.Subscribe([this] { clickBlocked = false; }));
+    gameSubscriptions_.push_back(game->launched.Subscribe([this] {
+      clickBlocked = false;
+      hideTips();
+    }));
   }
   // The game may have drawn its stored state before this display listened.
   refreshData();

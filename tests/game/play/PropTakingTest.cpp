@@ -158,4 +158,18 @@ TEST_F(PropTaking, ACancelAfterAShakeFromTheWindowStillSendsTheBallBack) {
   EXPECT_FALSE(hud().clickBlocked);
 }
 
+// A drag that starts on the tip and ends on the board launches the special ball: its tip goes with it rather
+// than offer a cancel for the next ordinary ball.
+TEST_F(PropTaking, TheTipGoesWithALaunchFromADragThatStartedOnIt) {
+  TakeFreeFromTheWindow(PropType::MAGNET);
+  Frames(10, kSlowFrame);
+  const glm::vec4 r = hud().tipAnim->GetComponent<engine::RectTransform>()->ScreenRect();
+  Press({r.x + 0.25f * r.z, r.y + 0.5f * r.w}, kSlowFrame);
+  for (float y = r.y + r.w; y <= kBoardPoint.y; y += 60.0f) Move({kBoardPoint.x, y}, kSlowFrame);
+  Release(kBoardPoint, kSlowFrame);
+
+  EXPECT_EQ(manager().liveCount(), 1u) << "launched";
+  EXPECT_FALSE(hud().tips->activeSelf());
+}
+
 }  // namespace
