@@ -89,16 +89,19 @@ struct SphereCandidateTest {
 
   void Test(btCollisionObject* object) const {
     if (object == query || !callback->needsCollision(object->getBroadphaseHandle())) return;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+    if (object->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
       world->contactPairTest(query, object, *callback);
       return;
     }
-    const btVector3 diff = query->getWorldTransform().getOrigin() - object->getWorldTransform().getOrigin();
+    if (SpheresMeet(*object)) callback->Add(object, 0);
+  }
+
+  bool SpheresMeet(const btCollisionObject& sphere) const {
+    const btVector3 diff = query->getWorldTransform().getOrigin() - sphere.getWorldTransform().getOrigin();
     const btScalar len = diff.length();
-    const btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
-    if (len > reach || len - reach > 0) return;
-    callback->Add(object, 0);
+    const btScalar reach =
+        radius + static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
+    return !(len > reach || len - reach > 0);
   }
 
   // Whether the object's whole shape lies this far inside the query sphere: the narrowphase would find it
@@ -161,14 +164,20 @@ bool PhysicsModule::QuerySphereReports(const Rigidbody& rb, int layerMask) {
   callback.mask = layerMask;
   callback.triggers = queriesHitTriggers_;
   callback.stamp = ++queryStamp_;
+  if (!callback.needsCollision(proxy)) return false;
   const SphereCandidateTest test{world_.get(), queryObject_.get(), querySphere_->getRadius(), &callback};
-  // Bullet's distance is good to far less than this; nearer the sphere's edge it decides.
-  constexpr btScalar kSlack = 0.05f;
-  if (!b->compound && b->bullet->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE &&
-      callback.needsCollision(proxy) && test.Inside(*b->bullet, kSlack))
-    callback.Add(b->bullet, 0);
-  else
-    test.Test(b->bullet);
+  if (!b->compound) {
+    // One collider, reported when the shapes meet unless it is a trigger the search leaves out.
+    if (b->shapes.empty()) return false;
+    const Collider::Shape& s = *b->shapes[0];
+    if ((!callback.triggers && s.trigger) || !s.collider) return false;
+    if (b->bullet->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+      return test.SpheresMeet(*b->bullet);
+    // Bullet's distance is good to far less than this; nearer the sphere's edge it decides.
+    constexpr btScalar kSlack = 0.05f;
+    if (test.Inside(*b->bullet, kSlack)) return true;
+  }
+  test.Test(b->bullet);
   return !probeFound_.empty();
 }
 

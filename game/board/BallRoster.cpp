@@ -3,15 +3,11 @@
 #include "game/board/Ball.h"
 
 void BallRoster::Add(Ball& ball) {
-  list().emplace_back(&ball);
+  list().push_back({&ball, &ball.gameObject().engine()});
 }
 
-const engine::Engine& BallRoster::OwnerEngine(const Ball& ball) {
-  return ball.gameObject().engine();
-}
-
-std::vector<engine::Ref<Ball>>& BallRoster::list() {
+std::vector<BallRoster::Entry>& BallRoster::list() {
   // Never freed: balls of an engine torn down at exit may still be listed.
-  static auto* balls = new std::vector<engine::Ref<Ball>>();
-  return *balls;
+  static auto* entries = new std::vector<Entry>();
+  return *entries;
 }

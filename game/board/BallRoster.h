@@ -16,19 +16,22 @@ class BallRoster {
   // The live balls of the engine, in the order they woke; the dead are dropped on the way.
   template <class Fn>
   static void ForEach(const engine::Engine& engine, Fn fn) {
-    auto& balls = list();
+    auto& entries = list();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-      Ball* b = balls[i].get();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      Ball* b = entries[i].ball.get();
       if (!b) continue;
-      if (kept != i) balls[kept] = balls[i];
+      if (kept != i) entries[kept] = entries[i];
       ++kept;
-      if (&OwnerEngine(*b) == &engine) fn(*b);
+      if (entries[i].engine == &engine) fn(*b);
     }
-    balls.resize(kept);
+    entries.resize(kept);
   }
 
  private:
-  static const engine::Engine& OwnerEngine(const Ball& ball);
-  static std::vector<engine::Ref<Ball>>& list();
+  struct Entry {
+    engine::Ref<Ball> ball;
+    const engine::Engine* engine;  // the ball's, which never changes
+  };
+  static std::vector<Entry>& list();
 };

@@ -68,8 +68,11 @@ glm::vec3 unblocked(glm::vec3 d, const std::vector<Ball::Touch>& touching) {
   return best;
 }
 
-bool drifts(const Ball& ball, const GameController& game) {
-  return ball.isGround && ball.state != BallState::BORN && !game.isMerging && !ball.inHand();
+// Grounded, launched and not in hand, while no merge runs; the ball in hand is looked up once a step.
+auto drifting(const GameController& game) {
+  return [held = game.current.get(), merging = game.isMerging](const Ball& ball) {
+    return !merging && ball.isGround && ball.state != BallState::BORN && &ball.gameObject() != held;
+  };
 }
 
 }  // namespace
@@ -87,8 +90,7 @@ void Magnetic::FixedUpdate() {
 void Magnetic::magnetBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
-  const auto wanted = [game](const Ball& ball) { return drifts(ball, *game); };
-  forEachBall(*this, wanted, [](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, drifting(*game), [](Ball& ball, engine::Rigidbody& body) {
     forgetLeft(ball);
     const glm::vec3 p = ball.transform().position();
     body.SetVelocity(unblocked({-p.x, 0.0f, -p.z}, ball.touching));
@@ -99,8 +101,7 @@ void Magnetic::repulseBall() {
   const GameController* game = GameController::TryInstance();
   if (!game) return;
   const glm::vec3 m = transform().position();
-  const auto wanted = [game](const Ball& ball) { return drifts(ball, *game); };
-  forEachBall(*this, wanted, [m](Ball& ball, engine::Rigidbody& body) {
+  forEachBall(*this, drifting(*game), [m](Ball& ball, engine::Rigidbody& body) {
     const glm::vec3 b = ball.transform().position();
     body.AddForce(glm::vec3(m.x - b.x, 0.0f, m.z - b.z) * -2000.0f, engine::ForceMode::Force);
   });
