@@ -1,6 +1,7 @@
 #include "game/board/Ball.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -228,12 +229,14 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
 void Ball::OnCollisionStay(const engine::Collision& collision) {
   if (vanishing_ || !collision.gameObject) return;
   engine::GameObject& o = *collision.gameObject;
-  const std::string& colliderTag = collision.collider ? collision.collider->tag() : o.tag();
-  if (colliderTag == "ball" || colliderTag == "Magnetic") haveCollision = true;
+  // Asked for every touching pair each step: compared as views, lengths first.
+  const std::string_view colliderTag = collision.collider ? collision.collider->tag() : o.tag();
+  const bool ball = colliderTag == std::string_view("ball");
+  if (ball || colliderTag == std::string_view("Magnetic")) haveCollision = true;
   if (onFloorLayer(o)) isGround = true;
   // Equal balls that already touch (one merged up to its neighbour's number, or came to rest against its
   // twin) get no new contact; the same merge test runs while they stay in touch.
-  if (colliderTag == "ball" && !o.IsDestroyPending())
+  if (ball && !o.IsDestroyPending())
     if (Ball* ob = o.GetComponent<Ball>(); ob && !ob->vanishing_) {
       noteTouch(collision);
       tryMerge(*ob);
@@ -257,10 +260,12 @@ void Ball::noteTouch(const engine::Collision& collision) {
   if (length <= 0.0f || glm::length(flat) < 0.5f * length) return;
   const glm::vec3 normal = glm::normalize(flat);
   const float reach = glm::distance(transform().position(), collision.gameObject->transform().position());
+  const int id = collision.gameObject->GetInstanceID();
   for (Touch& t : touching)
-    if (t.other.get() == collision.gameObject) {
-      t = {t.other, normal, reach};
+    if (t.otherId == id) {
+      t.normal = normal;
+      t.reach = reach;
       return;
     }
-  touching.push_back({collision.gameObject, normal, reach});
+  touching.push_back({collision.gameObject, id, normal, reach});
 }

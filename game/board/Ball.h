@@ -40,6 +40,7 @@ class Ball final : public engine::Component {
   // and how far apart the two centres were then. The central drift does not push a ball into these.
   struct Touch {
     engine::Ref<engine::GameObject> other;
+    int otherId = 0;  // found again by id each step, without a liveness check per touch
     glm::vec3 normal{0.0f};
     float reach = 0.0f;
   };
