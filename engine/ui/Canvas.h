@@ -50,6 +50,21 @@ class Canvas final : public Component {
     bool operator==(const LaidOut&) const = default;
   };
   std::optional<LaidOut> laidOut;
+  // What the root's pose was last placed from: the screen, the scale factor, the camera with its count of
+  // moves and its view, and the root's own count of moves after the placing. While it stays, placing again
+  // would write the same pose, and writing it would make every element below work out its pose afresh.
+  struct Placed {
+    glm::vec2 screen;
+    float scaleFactor;
+    RenderMode mode;
+    const Camera* camera;
+    std::uint32_t cameraMoves;
+    bool orthographic;
+    float orthographicSize, fieldOfView, planeDistance;
+    std::uint32_t ownMoves;
+    bool operator==(const Placed&) const = default;
+  };
+  std::optional<Placed> placed;
   // The canvas rectangle's size in canvas units.
   glm::vec2 size();
   RectTransform& rectTransform();

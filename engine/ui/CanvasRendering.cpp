@@ -43,19 +43,36 @@ void PlaceRoot(Canvas& canvas) {
   sf = std::max(sf, 1e-4f);
   canvas.SetScaleFactor(sf);
   Transform& t = canvas.transform();
-  Camera* cam = canvas.worldCamera();
-  if (canvas.renderMode == RenderMode::ScreenSpaceCamera && cam) {
-    const Transform& ct = cam->transform();
-    const float d = canvas.planeDistance;
-    const float worldHeight = cam->orthographic ? cam->orthographicSize * 2.0f
-                                                : 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-    t.SetPosition(ct.position() + ct.forward() * d);
-    t.SetRotation(ct.rotation());
-    t.SetLocalScale(glm::vec3(sf * worldHeight / screen.y));
-  } else {
-    t.SetPosition(glm::vec3(screen * 0.5f, 0.0f));
-    t.SetRotation(glm::quat(1, 0, 0, 0));
-    t.SetLocalScale(glm::vec3(sf));
+  const Camera* cam = canvas.renderMode == RenderMode::ScreenSpaceCamera ? canvas.worldCamera() : nullptr;
+  const auto placed = [&] {
+    return Canvas::Placed{.screen = screen,
+                          .scaleFactor = sf,
+                          .mode = canvas.renderMode,
+                          .camera = cam,
+                          .cameraMoves = cam ? cam->transform().poseChanges() : 0,
+                          .orthographic = cam && cam->orthographic,
+                          .orthographicSize = cam ? cam->orthographicSize : 0.0f,
+                          .fieldOfView = cam ? cam->fieldOfView : 0.0f,
+                          .planeDistance = canvas.planeDistance,
+                          .ownMoves = t.poseChanges()};
+  };
+  if (canvas.placed != placed()) {
+    if (cam) {
+      const Transform& ct = cam->transform();
+      const float d = canvas.planeDistance;
+      const float worldHeight = cam->orthographic
+                                    ? cam->orthographicSize * 2.0f
+                                    : 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+      t.SetPosition(ct.position() + ct.forward() * d);
+      t.SetRotation(ct.rotation());
+      t.SetLocalScale(glm::vec3(sf * worldHeight / screen.y));
+    } else {
+      t.SetPosition(glm::vec3(screen * 0.5f, 0.0f));
+      t.SetRotation(glm::quat(1, 0, 0, 0));
+      t.SetLocalScale(glm::vec3(sf));
+    }
+    // Read after the writes, which read the camera's rotation and the pose above the root: their counts hold.
+    canvas.placed = placed();
   }
   canvas.rectTransform().LayoutAsRoot(screen / sf);
 }

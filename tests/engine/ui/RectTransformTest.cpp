@@ -1,4 +1,9 @@
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
 
 #include "tests/engine/ui/UiFixture.h"
 
@@ -70,6 +75,57 @@ TEST_F(RectLayout, MovingTheTransformMovesTheRectangleAndKeepsItAnchored) {
   Canvas::ForceUpdateCanvases();
   const float sf = canvas->scaleFactor();
   ExpectRect(rt.ScreenRect(), {1440 - 60 * sf - 100 * sf, 30 * sf, 100 * sf, 100 * sf}, "wider screen");
+}
+
+// A root canvas keeps its pose between frames that change nothing it is placed from, and is placed again
+// after whatever it is placed from changed: the screen, its camera's pose or view, or its own transform.
+TEST_F(RectLayout, ACameraCanvasFollowsWhateverItIsPlacedFrom) {
+  GameObject& eye = GameObject::Create("eye");
+  Camera& camera = eye.AddComponent<Camera>();
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->planeDistance = 10.0f;
+  canvas->SetWorldCamera(&camera);
+  RectTransform& corner = Rect("corner", nullptr, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+  auto expectPlaced = [&](const char* what) {
+    Canvas::ForceUpdateCanvases();
+    const Transform& view = eye.transform();
+    const float height = 2.0f * 10.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    EXPECT_LT(glm::distance(canvasObject->transform().position(), view.position() + view.forward() * 10.0f),
+              1e-3f)
+        << what;
+    EXPECT_GT(std::abs(glm::dot(canvasObject->transform().rotation(), view.rotation())), 0.99999f) << what;
+    // The top right corner of the canvas is the top right corner of the view at that distance.
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const glm::vec3 expected = view.position() + view.forward() * 10.0f +
+                               view.rotation() * glm::vec3(0.5f * height * aspect, 0.5f * height, 0.0f);
+    EXPECT_LT(glm::distance(corner.transform().position(), expected), 1e-2f) << what;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"first placed", [] {}},
+      {"nothing changed", [] {}},
+      {"the camera moved",
+       [&] {
+         eye.transform().SetPosition({3.0f, 2.0f, -5.0f});
+       }},
+      {"the camera turned",
+       [&] {
+         eye.transform().SetEulerAngles({10.0f, 30.0f, 0.0f});
+       }},
+      {"the view widened", [&] { camera.fieldOfView = 75.0f; }},
+      {"the canvas was moved",
+       [&] {
+         canvasObject->transform().SetPosition({0.0f, 0.0f, 0.0f});
+       }},
+      {"the screen turned", [&] { Screen::SetSize(1920, 1080); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    expectPlaced(c.what);
+  }
 }
 
 TEST_F(RectLayout, OffsetsAndSizeWithAnchorsAgree) {
