@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -117,18 +118,21 @@ struct State {
   std::size_t unit;
 };
 
-// `graphics` is a list for one element at a time, kept across the walk.
-void Collect(Transform& node, State state, std::vector<Unit>& units, std::vector<Graphic*>& graphics,
-             bool isRoot) {
+// Walks the visible graphics under the node in drawing order within each canvas, handing each to `visit`
+// with the state it is drawn with; stops as soon as `visit` returns false. A nested canvas that overrides
+// sorting gets its own unit from `openUnit`. `graphics` is a list for one element at a time, kept across
+// the walk.
+template <class Visit, class OpenUnit>
+bool Walk(Transform& node, State state, std::vector<Graphic*>& graphics, bool isRoot, Visit& visit,
+          OpenUnit& openUnit) {
   GameObject& go = node.gameObject();
-  if (!go.activeSelf()) return;
+  if (!go.activeSelf()) return true;
   if (!isRoot) {
     state.toScreen = state.toScreen * LocalMatrix(node);
     if (auto* c = go.GetComponent<Canvas>()) {
-      if (!c->enabled()) return;
+      if (!c->enabled()) return true;
       if (c->overrideSorting) {
-        units.push_back({c->sortingLayerID, c->sortingOrder, static_cast<int>(units.size()), {}});
-        state.unit = units.size() - 1;
+        state.unit = openUnit(*c);
         state.canvas = c;
       }
       auto* r = go.GetComponent<GraphicRaycaster>();
@@ -151,10 +155,27 @@ void Collect(Transform& node, State state, std::vector<Unit>& units, std::vector
   go.GetComponents(graphics);
   for (Graphic* g : graphics) {
     if (!g->enabled()) continue;
-    units[state.unit].graphics.push_back(
-        {g, state.canvas, state.toScreen, state.alpha, state.blocks, state.raycastable});
+    if (!visit(DrawnGraphic{g, state.canvas, state.toScreen, state.alpha, state.blocks, state.raycastable},
+               state.unit))
+      return false;
   }
-  for (Transform* child : node.children()) Collect(*child, state, units, graphics, false);
+  for (Transform* child : node.children())
+    if (!Walk(*child, state, graphics, false, visit, openUnit)) return false;
+  return true;
+}
+
+// Every active root canvas in turn, each with its own unit from `openUnit`; false when `visit` stopped it.
+template <class Visit, class OpenUnit>
+bool WalkCanvases(Engine& engine, Visit& visit, OpenUnit& openUnit) {
+  std::vector<Graphic*> graphics;
+  for (Canvas* c : Registry<Canvas>::All(engine)) {
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    const std::size_t unit = openUnit(*c);
+    auto* r = c->GetComponent<GraphicRaycaster>();
+    State s{c, RootToScreen(*c), 1.0f, true, r && r->enabled(), unit};
+    if (!Walk(c->transform(), s, graphics, true, visit, openUnit)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -184,14 +205,15 @@ void LayoutCanvases(Engine& engine) {
 std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {
   LayoutCanvases(engine);
   std::vector<Unit> units;
-  std::vector<Graphic*> graphics;
-  for (Canvas* c : Registry<Canvas>::All(engine)) {
-    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    units.push_back({c->sortingLayerID, c->sortingOrder, static_cast<int>(units.size()), {}});
-    auto* r = c->GetComponent<GraphicRaycaster>();
-    State s{c, RootToScreen(*c), 1.0f, true, r && r->enabled(), units.size() - 1};
-    Collect(c->transform(), s, units, graphics, true);
-  }
+  auto openUnit = [&units](const Canvas& c) {
+    units.push_back({c.sortingLayerID, c.sortingOrder, static_cast<int>(units.size()), {}});
+    return units.size() - 1;
+  };
+  auto keep = [&units](const DrawnGraphic& d, std::size_t unit) {
+    units[unit].graphics.push_back(d);
+    return true;
+  };
+  WalkCanvases(engine, keep, openUnit);
   std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -200,6 +222,14 @@ std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {
   std::vector<DrawnGraphic> out;
   for (auto& u : units) out.insert(out.end(), u.graphics.begin(), u.graphics.end());
   return out;
+}
+
+bool AnyGraphicHit(Engine& engine, const std::function<bool(const DrawnGraphic&)>& hits) {
+  LayoutCanvases(engine);
+  // The drawing order does not matter for whether anything is hit: no units, no sort, no list.
+  auto noUnit = [](const Canvas&) { return std::size_t{0}; };
+  auto miss = [&hits](const DrawnGraphic& d, std::size_t) { return !hits(d); };
+  return !WalkCanvases(engine, miss, noUnit);
 }
 
 void BuildDrawList(Engine& engine, UIDrawList& out) {

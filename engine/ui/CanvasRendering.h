@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,8 @@ struct DrawnGraphic {
 void LayoutCanvases(Engine& engine);
 // Every visible graphic in drawing order, canvases sorted; lays out first.
 std::vector<DrawnGraphic> CollectGraphics(Engine& engine);
+// Whether `hits` holds for any visible graphic; lays out first, and stops at the first.
+bool AnyGraphicHit(Engine& engine, const std::function<bool(const DrawnGraphic&)>& hits);
 // The interface geometry of this frame.
 void BuildDrawList(Engine& engine, UIDrawList& out);
 // Makes the render module draw the canvases over the cameras.

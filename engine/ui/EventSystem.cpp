@@ -56,30 +56,40 @@ EventSystem* EventSystem::current() {
   return all.empty() ? nullptr : all.back();
 }
 
+namespace {
+
+// Whether the point hits the graphic as it is drawn: a raycast target on a canvas that takes touches.
+bool Hits(const ui::DrawnGraphic& d, glm::vec2 screen) {
+  Graphic& g = *d.graphic;
+  if (!g.raycastTarget || !d.raycastable || !d.blocksRaycasts || !g.isActiveAndEnabled()) return false;
+  const glm::vec4 r = g.rectTransform().rect();
+  // The box around the element on the screen first: most elements are far from the pointer, and going
+  // back into the element's own space takes a matrix inverse.
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.z, r.y), glm::vec2(r.x, r.y + r.w),
+                                 glm::vec2(r.x + r.z, r.y + r.w)}) {
+    const glm::vec2 c(d.toScreen * glm::vec4(corner, 0.0f, 1.0f));
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  constexpr float kSlack = 0.5f;  // rounding of the corners must not lose a point on an edge
+  if (screen.x < lo.x - kSlack || screen.y < lo.y - kSlack || screen.x > hi.x + kSlack ||
+      screen.y > hi.y + kSlack)
+    return false;
+  const glm::vec2 p(glm::inverse(d.toScreen) * glm::vec4(screen, 0.0f, 1.0f));
+  return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.z && p.y <= r.y + r.w;
+}
+
+}  // namespace
+
 template <class Hit>
 void EventSystem::Raycast(glm::vec2 screen, Hit hit) const {
   if (!Engine::HasCurrent()) return;
   const auto graphics = ui::CollectGraphics(Engine::Current());
   for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
     const ui::DrawnGraphic& d = graphics[static_cast<std::size_t>(i)];
+    if (!Hits(d, screen)) continue;
     Graphic& g = *d.graphic;
-    if (!g.raycastTarget || !d.raycastable || !d.blocksRaycasts || !g.isActiveAndEnabled()) continue;
-    const glm::vec4 r = g.rectTransform().rect();
-    // The box around the element on the screen first: most elements are far from the pointer, and going
-    // back into the element's own space takes a matrix inverse.
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.z, r.y), glm::vec2(r.x, r.y + r.w),
-                                   glm::vec2(r.x + r.z, r.y + r.w)}) {
-      const glm::vec2 c(d.toScreen * glm::vec4(corner, 0.0f, 1.0f));
-      lo = glm::min(lo, c);
-      hi = glm::max(hi, c);
-    }
-    constexpr float kSlack = 0.5f;  // rounding of the corners must not lose a point on an edge
-    if (screen.x < lo.x - kSlack || screen.y < lo.y - kSlack || screen.x > hi.x + kSlack ||
-        screen.y > hi.y + kSlack)
-      continue;
-    const glm::vec2 p(glm::inverse(d.toScreen) * glm::vec4(screen, 0.0f, 1.0f));
-    if (p.x < r.x || p.y < r.y || p.x > r.x + r.z || p.y > r.y + r.w) continue;
     if (!hit(RaycastResult{&g.gameObject(), &g, d.canvas ? d.canvas->rootCanvas() : nullptr, i})) return;
   }
 }
@@ -94,12 +104,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) const {
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-  bool over = false;
-  Raycast(Input::mousePosition(), [&](const RaycastResult&) {
-    over = true;
-    return false;
-  });
-  return over;
+  if (!Engine::HasCurrent()) return false;
+  const glm::vec2 pointer = Input::mousePosition();
+  return ui::AnyGraphicHit(Engine::Current(),
+                           [pointer](const ui::DrawnGraphic& d) { return Hits(d, pointer); });
 }
 
 bool EventSystem::IsPointerOverUIObject() {
