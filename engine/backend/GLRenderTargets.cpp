@@ -103,10 +103,26 @@ GLuint GLRenderTargets::interfaceFbo() const {
 }
 
 void GLRenderTargets::Resolve() {
+  stale_ = false;
   if (samples_ == 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool GLRenderTargets::ResolveInto(GLuint fbo, int w, int h) {
+  if (samples_ == 0 || into_ == Into::Refused || w != width_ || h != height_) return false;
+  // Asked once only: reading the GL's error waits for it (in the page, a round trip to the browser's GL).
+  const bool probe = into_ == Into::Untried;
+  for (int i = 0; probe && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (probe) into_ = glGetError() == GL_NO_ERROR ? Into::Works : Into::Refused;
+  if (into_ == Into::Refused) return false;
+  stale_ = true;
+  return true;
 }
 
 }  // namespace engine::backend

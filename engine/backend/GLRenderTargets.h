@@ -28,6 +28,14 @@ class GLRenderTargets {
   void Ensure(int w, int h);
   // Copies the multisampled frame into the resolved texture.
   void Resolve();
+  // Resolves the multisampled frame straight into `fbo` (the window, of the same size): one full-screen copy
+  // instead of two. The resolved texture then waits for ResolveIfStale. False, with nothing copied, when
+  // there is no multisampled frame or the GL refuses (a window whose pixel format differs): then it never
+  // tries again.
+  bool ResolveInto(GLuint fbo, int w, int h);
+  void ResolveIfStale() {
+    if (stale_) Resolve();
+  }
 
   GLuint sceneFbo() const;                           // where the cameras draw
   GLuint interfaceFbo() const;                       // where the interface draws
@@ -45,6 +53,8 @@ class GLRenderTargets {
 
   AntiAliasing antiAliasing_ = AntiAliasing::None;
   int width_ = 0, height_ = 0, samples_ = 0;
+  bool stale_ = false;  // the resolved texture is older than the multisampled frame
+  enum class Into { Untried, Works, Refused } into_ = Into::Untried;  // resolving into another target
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;

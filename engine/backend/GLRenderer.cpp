@@ -55,8 +55,10 @@ struct GLRenderer::Impl {
     if (targets.antiAliasing() == AntiAliasing::PostProcess) SmoothEdges();
     glBindFramebuffer(GL_FRAMEBUFFER, targets.interfaceFbo());
     interfacePass.Draw(f, *stats);
-    targets.Resolve();
-    if (window) Present();
+    if (window)
+      Present();
+    else
+      targets.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
   }
@@ -78,9 +80,11 @@ struct GLRenderer::Impl {
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
-  // The resolved frame onto the window with one full-screen triangle (the window itself is never
-  // multisampled).
+  // The frame onto the window (which is never multisampled): a multisampled one resolved straight onto it
+  // where the GL allows, else the resolved frame with one full-screen triangle.
   void Present() {
+    if (targets.ResolveInto(0, window->drawableWidth(), window->drawableHeight())) return;
+    targets.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
     glDisable(GL_DEPTH_TEST);
@@ -129,6 +133,7 @@ std::vector<std::uint8_t> GLRenderer::ReadPixels(int& width, int& height) const 
   height = impl_->targets.height();
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
   if (!impl_->targets.resolveFbo() || rows.empty()) return rows;
+  impl_->targets.ResolveIfStale();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->targets.resolveFbo());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<std::uint8_t> bottomUp(rows.size());

@@ -4,6 +4,7 @@
 
 #include "engine/backend/GL.h"
 #include "engine/backend/GLRenderTargets.h"
+#include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "tests/gui/GuiFixture.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace engine;
+using gui_testing::Near;
 using gui_testing::Pixels;
 using AntiAliasing = backend::GLRenderer::AntiAliasing;
 
@@ -78,6 +80,22 @@ TEST_F(AntiAliasingPixels, EachSettingSmoothsOutlinesOnlyWhereItShould) {
                             static_cast<int>(std::abs(hi.x - lo.x)), static_cast<int>(std::abs(hi.y - lo.y)));
     EXPECT_GT(inside.z, 60);
     EXPECT_EQ(SoftPixels(px, inside), 0);
+  }
+}
+
+// Shown in a window, a multisampled frame may go straight onto it; what is read back is still the last
+// frame drawn, and one frame later the next.
+TEST_F(AntiAliasingPixels, AMultisampledFrameShownInAWindowReadsBackAsDrawn) {
+  backend::GLRenderer::Settings settings;
+  settings.antiAliasing = AntiAliasing::Multisample;
+  Screen::SetSize(window().drawableWidth(), window().drawableHeight());
+  ASSERT_NE(backend::InstallRenderer(engine(), &window(), settings), nullptr);
+  Camera& cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Colors::red);
+  for (const Color& background : {Colors::red, Colors::blue, Colors::green}) {
+    cam.backgroundColor = background;
+    const Pixels px = Capture();
+    ASSERT_EQ(px.width, window().drawableWidth());
+    EXPECT_TRUE(Near(px.At(px.width / 2, px.height / 2), background, 0.02f));
   }
 }
 

@@ -48,6 +48,7 @@ class GuiFixture : public testing_support::EngineFixture, private testing_suppor
     if (module_) module_->SetBackend(nullptr);  // GL objects go while the context lives
     window_.reset();
   }
+  engine::backend::Window& window() { return *window_; }
   engine::backend::GLRenderer& renderer() {
     return *static_cast<engine::backend::GLRenderer*>(module_->backend());
   }
