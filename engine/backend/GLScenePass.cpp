@@ -379,7 +379,6 @@ void GLScenePass::DrawGroups(const RenderFrame& f, const CameraView& cam, const 
       SetLight(p, f);
       p.Set("uShadowStrength", f.light.shadowStrength);
       p.Set("uLightViewProj", shadows_.lightViewProj());
-      p.Set("uShadowTexel", glm::vec2(shadows_.texel()));
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     }

@@ -108,7 +108,6 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
 out vec4 fragColor;
 
@@ -138,14 +137,14 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   float shadow = 1.0;
 #ifdef SHADOWS
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  // The light's projection is orthographic: no division by w.
+  vec3 p = vShadow.xyz * 0.5 + 0.5;
   p.z -= 0.0015 + 0.002 * (1.0 - ndl);
-  // Two bilinear compares a texel apart on the diagonal: a soft edge over about three texels, for the price
-  // of two lookups. Outside the map there is no shadow.
-  float s = texture(uShadowMap, p + vec3(uShadowTexel * vec2(0.75, 0.5), 0.0));
-  s += texture(uShadowMap, p - vec3(uShadowTexel * vec2(0.75, 0.5), 0.0));
+  // One compare with the map's linear filter: four texels weighed, an edge soft over a texel. A software
+  // rasteriser pays for every texel it gathers. Outside the map there is no shadow.
+  float s = texture(uShadowMap, p);
   float inside = step(p.z, 1.0);
-  shadow = mix(1.0, s * 0.5, uShadowStrength * inside);
+  shadow = mix(1.0, s, uShadowStrength * inside);
 #endif
   vec3 h = normalize(vHalf);
   float gloss = uGloss * (1.0 - 0.6 * decal);

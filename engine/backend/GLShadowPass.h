@@ -33,7 +33,6 @@ class GLShadowPass {
   bool active() const { return shadowsThisFrame_; }  // the map holds this frame's casters
   const glm::mat4& lightViewProj() const { return lightViewProj_; }
   GLuint texture() const { return shadowTexture_; }
-  float texel() const { return 1.0f / static_cast<float>(size_); }
 
  private:
   GLResources& resources_;
