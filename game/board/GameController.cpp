@@ -217,6 +217,7 @@ void GameController::takeKeptSpecial(BallState special) {
   const engine::Template& prb = type == PropType::MAGNET ? magnetBall
                                 : type == PropType::BOMB ? BombBall
                                                          : freeBall;
+  propInHand_ = type;
   StartCoroutine(_generatePropBall(prb));
   keptSpecialBack.Invoke(type);
 }
@@ -561,6 +562,7 @@ bool GameController::usePropBall(PropType type, const engine::Template& prb) {
     refreshData.Invoke();
   }
   ++propsUsed;
+  propInHand_ = type;
   StartCoroutine(_generatePropBall(prb));
   return true;
 }
@@ -622,7 +624,7 @@ engine::Routine GameController::reduceBall() {
   lastBall->SetActive(true);
   current = lastBall;
   lastBall.reset();
-  propRefund.Invoke();
+  propRefund.Invoke(propInHand_);
   refreshData.Invoke();
   clickBlockChanged.Invoke(false);
 }

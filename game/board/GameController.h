@@ -106,7 +106,7 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   bool generateBombBall();
   bool generateMagnetBall();
   void shakeAllBalls();
-  // Cancels the special ball in hand: the hidden ball comes back and one prop of the prop window's type is
+  // Cancels the special ball in hand: the hidden ball comes back and one prop of the special ball's type is
   // refunded (through propRefund).
   engine::Routine reduceBall();
 
@@ -129,8 +129,8 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   engine::Event<> launched;
   // A special ball is taken (true: the display's buttons wait until it is launched) or was cancelled (false).
   engine::Event<bool> clickBlockChanged;
-  // The cancel's refund: the prop window adds one of its last type. Without a listener, nothing is refunded.
-  engine::Event<> propRefund;
+  // The cancel's refund of the prop whose ball was sent back. Without a listener, nothing is refunded.
+  engine::Event<PropType> propRefund;
 
   // Figures of the run: calls of generateMergeBall that raised a ball, coins made for combos.
   int merges = 0;
@@ -165,4 +165,6 @@ class GameController : public VexoGames::Singleton::SingletonComponent<GameContr
   bool boardRead_ = false;
   bool generatingProp_ = false;
   bool reducingProp_ = false;
+  // The prop of the special ball in hand, whatever the prop window showed since: what a cancel gives back.
+  PropType propInHand_ = PropType::FREE;
 };

@@ -407,12 +407,11 @@ void wireDisplay(GameObject& settings, GameObject& props, GameObject& legos) {
   hud->props.reduceBall = [game] { return game->reduceBall(); };
   hud->props.currType = [] { return PropWindow::Instance()->currType; };
   hud->props.reducePropNum = [] { PropWindow::Instance()->reducePropNum(); };
-  game->propRefund.Add([] { PropWindow::Instance()->reducePropNum(); });
+  game->propRefund.Add([game](PropType type) { game->changePropNum(type, +1); });
   game->clickBlockChanged.Add([](bool blocked) {
     if (GameWindow::IsInstantiated()) GameWindow::Instance()->clickBlocked = blocked;
   });
   game->keptSpecialBack.Add([hud](PropType type) {
-    PropWindow::Instance()->currType = type;
     hud->renderTips(hud->propIcon(type), Translation::Translate(PropWindow::tipText(type)));
   });
 }

@@ -9,7 +9,7 @@
 #include "sdk/config/core/SingletonComponent.h"
 
 // The pop-up for a prop at zero: buy it for 300 gold or take it free; either way it is added and used at
-// once. It remembers the prop it showed last, which is what the cancel of a special ball refunds.
+// once. It remembers the prop it showed last, which is what the cancel of a shake refunds.
 class PropWindow : public VexoGames::Singleton::SingletonComponent<PropWindow> {
  public:
   engine::SpritePtr freeProp, magnetProp, vibrateProp, bombProp;

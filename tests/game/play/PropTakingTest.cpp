@@ -1,8 +1,13 @@
+#include <array>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BoardKeeper.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/PropWindow.h"
 #include "game/screens/UIManager.h"
@@ -157,6 +162,84 @@ TEST_F(PropTaking, ACancelAfterAShakeFromTheWindowStillSendsTheBallBack) {
   EXPECT_FALSE(game().lastBall);
   EXPECT_FALSE(hud().clickBlocked);
 }
+
+// The cancel gives back the prop whose ball it sends back, whatever the prop window showed last.
+enum class Taken { ByItsButton, ThroughTheWindow, KeptOverARestart };
+
+struct RefundCase {
+  const char* name;
+  Taken how;
+  PropType prop;
+  std::optional<PropType> windowShowedFirst;  // opened at zero and closed before the take
+};
+
+void PrintTo(const RefundCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PropTakingRefund : public PropTaking, public ::testing::WithParamInterface<RefundCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().how == Taken::KeptOverARestart) {
+      BoardRecord record;
+      record.hand = BoardRecord::Hand{1, 0, specialOf(GetParam().prop)};
+      engine::PlayerPrefs::SetString(BoardKeeper::kKey, record.ToText());
+    }
+    PropTaking::SetUp();
+  }
+
+  static BallState specialOf(PropType prop) {
+    return prop == PropType::MAGNET ? BallState::MAGNET
+           : prop == PropType::BOMB ? BallState::BOMB
+                                    : BallState::FREE;
+  }
+
+  std::array<int, 4> counts() {
+    return {game().freeNum, game().magnetNum, game().vibrateNum, game().bombNum};
+  }
+};
+
+TEST_P(PropTakingRefund, TheCancelRefundsThePropThatWasTaken) {
+  const RefundCase& c = GetParam();
+  if (c.windowShowedFirst) {
+    Tap(*hud().propButton(*c.windowShowedFirst), kSlowFrame);
+    Frames(3, kSlowFrame);
+    Tap(*PropWindow::Instance()->closeBtn, kSlowFrame);
+    ASSERT_EQ(PropWindow::Instance()->currType, *c.windowShowedFirst);
+  }
+  if (c.how == Taken::ByItsButton) {
+    game().changePropNum(c.prop, 1);
+    Tap(*hud().propButton(c.prop), kSlowFrame);
+  } else if (c.how == Taken::ThroughTheWindow) {
+    TakeFreeFromTheWindow(c.prop);
+  }
+  Frames(10, kSlowFrame);
+  ASSERT_TRUE(game().current && game().lastBall);
+  ASSERT_EQ(game().current->GetComponent<Ball>()->state, specialOf(c.prop));
+  ASSERT_TRUE(hud().tips->activeSelf());
+
+  std::array<int, 4> expected = counts();
+  expected[static_cast<std::size_t>(c.prop)] += 1;
+  Tap(*hud().tipsBtn, kSlowFrame);
+  Frames(10, kSlowFrame);
+
+  EXPECT_EQ(counts(), expected) << "universal, magnet, shake, bomb";
+  EXPECT_FALSE(game().lastBall) << "the ordinary ball is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWayOfTaking, PropTakingRefund,
+                         ::testing::Values(RefundCase{"MagnetByItsButtonAfterTheWindowShowedTheBomb",
+                                                      Taken::ByItsButton, PropType::MAGNET, PropType::BOMB},
+                                           RefundCase{"UniversalByItsButtonAfterTheWindowShowedTheMagnet",
+                                                      Taken::ByItsButton, PropType::FREE, PropType::MAGNET},
+                                           RefundCase{"BombByItsButtonAfterTheWindowShowedTheShake",
+                                                      Taken::ByItsButton, PropType::BOMB, PropType::VIBRATE},
+                                           RefundCase{"BombThroughTheWindowAfterItShowedTheMagnet",
+                                                      Taken::ThroughTheWindow, PropType::BOMB,
+                                                      PropType::MAGNET},
+                                           RefundCase{"MagnetKeptOverARestart", Taken::KeptOverARestart,
+                                                      PropType::MAGNET, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A drag that starts on the tip and ends on the board launches the special ball: its tip goes with it rather
 // than offer a cancel for the next ordinary ball.
