@@ -229,8 +229,9 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
 void Ball::OnCollisionStay(const engine::Collision& collision) {
   if (vanishing_ || !collision.gameObject) return;
   engine::GameObject& o = *collision.gameObject;
-  // Asked for every touching pair each step: compared as views, lengths first.
-  const std::string_view colliderTag = collision.collider ? collision.collider->tag() : o.tag();
+  // Asked for every touching pair each step: the collider touched is on the other object, so its tag is read
+  // there, without a look at the collider; compared as views, lengths first.
+  const std::string_view colliderTag = o.tag();
   const bool ball = colliderTag == std::string_view("ball");
   if (ball || colliderTag == std::string_view("Magnetic")) haveCollision = true;
   if (onFloorLayer(o)) isGround = true;
