@@ -47,8 +47,14 @@ void BallLook::Pose() {
   const engine::Transform* ball = transform().parent();
   if (!camera || !ball) return;
   const glm::vec3 centre = ball->position();
-  if (auto* body = ball->gameObject().GetComponent<engine::MeshRenderer>()) {
-    const auto* rigidbody = ball->gameObject().GetComponent<engine::Rigidbody>();
+  // The ball's renderer and body, looked up again only when its components changed: every look asks each
+  // frame.
+  const engine::GameObject& owner = ball->gameObject();
+  if (!parts_ || parts_->owner != &owner || parts_->version != owner.componentsVersion())
+    parts_ = Parts{&owner, owner.componentsVersion(), owner.GetComponent<engine::MeshRenderer>(),
+                   owner.GetComponent<engine::Rigidbody>()};
+  if (auto* body = parts_->renderer.get()) {
+    const auto* rigidbody = parts_->rigidbody.get();
     const bool carried = rigidbody && rigidbody->isKinematic();
     body->castShadows = centre.y < shadowBelowY && !(carried && centre.y > carriedShadowBelowY);
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,7 +9,10 @@
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+class MeshRenderer;
+class Rigidbody;
+}  // namespace engine
 
 // The look of a ball (or of the goal marker), kept up each frame from the child that holds its number
 // projector. The projector stands between the ball and the camera and looks along the ray from the camera,
@@ -42,6 +46,13 @@ class BallLook : public engine::Component {
     bool operator==(const Posed&) const = default;
   };
   Posed posed_;
+  struct Parts {
+    const engine::GameObject* owner;
+    std::uint32_t version;  // of the owner's components
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::Ref<engine::Rigidbody> rigidbody;
+  };
+  std::optional<Parts> parts_;
   static inline std::vector<engine::Ref<BallLook>> fresh_;
 };
 

@@ -3,7 +3,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/scene/BallLook.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -51,6 +53,42 @@ TEST_F(BallLookTest, TheLookFacesTheCameraWhateverMoved) {
     EXPECT_GT(glm::dot(glm::normalize(t.position() - centre), glm::normalize(eye - centre)), 0.9999f)
         << c.what;
     EXPECT_GT(glm::dot(t.forward(), glm::normalize(centre - eye)), 0.9999f) << c.what;
+  }
+}
+
+// A ball casts a shadow below shadowBelowY, and while carried (its body kinematic) only below
+// carriedShadowBelowY; a renderer added in place of the one removed is the one set.
+TEST_F(BallLookTest, TheShadowFollowsTheBallsHeightAndWhetherItIsCarried) {
+  engine::GameObject& ball = engine::GameObject::Create("ball");
+  auto* renderer = &ball.AddComponent<engine::MeshRenderer>();
+  auto& body = ball.AddComponent<engine::Rigidbody>();
+  engine::GameObject& look = engine::GameObject::Create("look");
+  look.transform().SetParent(&ball.transform(), false);
+  auto& pose = look.AddComponent<BallLook>();
+  pose.shadowBelowY = 5.0f;
+  pose.carriedShadowBelowY = 2.0f;
+  struct Case {
+    const char* what;
+    float y;
+    bool carried, replaceRenderer, casts;
+  };
+  const Case cases[] = {
+      {"low", 1.0f, false, false, true},
+      {"high", 6.0f, false, false, false},
+      {"carried low", 1.0f, true, false, true},
+      {"carried midway", 3.0f, true, false, false},
+      {"dropped midway", 3.0f, false, false, true},
+      {"a new renderer, carried midway", 3.0f, true, true, false},
+  };
+  for (const Case& c : cases) {
+    ball.transform().SetPosition({0.0f, c.y, 0.0f});
+    body.SetIsKinematic(c.carried);
+    if (c.replaceRenderer) {
+      engine::DestroyImmediate(*renderer);
+      renderer = &ball.AddComponent<engine::MeshRenderer>();
+    }
+    Frames(1);
+    EXPECT_EQ(renderer->castShadows, c.casts) << c.what;
   }
 }
 
