@@ -12,8 +12,9 @@ struct SlotTable {
   int nextInstanceId = 1;
 };
 
+// Never destroyed: an object that outlives the statics at exit still finds its slot.
 SlotTable& table() {
-  static SlotTable t;
+  static SlotTable& t = *new SlotTable;
   return t;
 }
 
@@ -26,6 +27,8 @@ Object::Object(std::string name) : name_(std::move(name)), instanceId_(table().n
   if (t.freeSlots.empty()) {
     slot_ = static_cast<std::uint32_t>(t.generations.size());
     t.generations.push_back(1);
+    generations_ = t.generations.data();
+    generationCount_ = t.generations.size();
   } else {
     slot_ = t.freeSlots.back();
     t.freeSlots.pop_back();
@@ -37,11 +40,6 @@ Object::~Object() {
   auto& t = table();
   ++t.generations[slot_];
   t.freeSlots.push_back(slot_);
-}
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-  const auto& t = table();
-  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -21,7 +22,10 @@ class Object {
 
   std::uint32_t slot() const { return slot_; }
   std::uint32_t generation() const { return generation_; }
-  static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+  // Inline, since a handle asks on nearly every use: a look at the slot table's current array.
+  static bool IsAlive(std::uint32_t slot, std::uint32_t generation) {
+    return slot != 0 && slot < generationCount_ && generations_[slot] == generation;
+  }
 
   // Set between Destroy() and the end of the frame; the object is still readable.
   bool IsDestroyPending() const { return destroyPending_; }
@@ -33,6 +37,10 @@ class Object {
   std::uint32_t slot_;
   std::uint32_t generation_;
   bool destroyPending_ = false;
+
+  // The slot table's generations, as the table last left them (constant-initialised, never destroyed).
+  inline static const std::uint32_t* generations_ = nullptr;
+  inline static std::size_t generationCount_ = 0;
 };
 
 // A non-owning, liveness-checked handle.
