@@ -1,5 +1,7 @@
 #include "sdk/config/records/AppConfig.h"
 
+#include <utility>
+
 #include "engine/core/CharConv.h"
 
 #include "engine/core/Application.h"
@@ -18,6 +20,7 @@ using VexoGames::Config::WriteField;
 using VexoGames::Config::WriteFields;
 
 constexpr const char* kResourcePath = "Configs/AppConfig";
+bool missingSaid = false;                      // the missing resource was logged since the last reset
 constexpr std::size_t kSharedReYunPairs = 15;  // the fixed table up to "Withdraw"
 constexpr const char* kAdLoadTypeNames[] = {"NONE", "Percent", "Composite", "PercentEach"};
 
@@ -131,7 +134,13 @@ AppConfig* AppConfig::Instance() {
   auto& instance = _instance();
   if (instance) return instance.get();
   const auto text = engine::Resources::LoadText(kResourcePath);
-  if (!text) return nullptr;
+  if (!text) {
+    // Said once: every reader asks again, and the SDK goes on without the per-build keys.
+    if (!std::exchange(missingSaid, true))
+      engine::Debug::LogWarning(std::string("AppConfig: no resource \"") + kResourcePath +
+                                "\"; the SDK runs without the application configuration");
+    return nullptr;
+  }
   auto parsed = VexoGames::Config::ParseRecord<AppConfig>(*text);
   if (!parsed) {
     engine::Debug::LogError("AppConfig parse error: " + parsed.error);
@@ -145,6 +154,7 @@ AppConfig* AppConfig::Instance() {
 
 void AppConfig::ResetForTests() {
   _instance().reset();
+  missingSaid = false;
 }
 
 void AppConfig::init() {

@@ -63,6 +63,8 @@ TEST(AppConfigShipped, TheShippedResourceLoadsWithNoRealServiceKey) {
 
 TEST_F(AppConfigTest, AMissingResourceLeavesNoInstanceAndIsTriedAgainOnTheNextRead) {
   EXPECT_EQ(AppConfig::Instance(), nullptr);
+  EXPECT_EQ(AppConfig::Instance(), nullptr);
+  EXPECT_EQ(log.Count("no resource \"Configs/AppConfig\"", engine::LogType::Warning), 1);
   assets.Write("Configs/AppConfig.json", resource());
   ASSERT_NE(AppConfig::Instance(), nullptr);
   EXPECT_EQ(AppConfig::Instance(), AppConfig::Instance());
