@@ -31,7 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
   c.gameObject_ = this;
   c.type_ = &typeid(c);
   c.typeHash_ = c.type_->hash_code();
-  Transform::NoteLayoutChange();
+  transform_->NoteLayoutChange();
   components_.push_back(std::move(component));
   ++componentsVersion_;
   ++componentListChanges_;
@@ -42,7 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  Transform::NoteLayoutChange();
+  transform_->NoteLayoutChange();
   RefreshActiveInHierarchy();
 }
 
@@ -84,7 +84,7 @@ void GameObject::RemoveDestroyedComponents() {
   if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; })) {
     ++componentsVersion_;
     ++componentListChanges_;
-    Transform::NoteLayoutChange();
+    transform_->NoteLayoutChange();
   }
 }
 

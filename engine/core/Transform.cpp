@@ -45,8 +45,21 @@ Transform::~Transform() {
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* child : children_) {
     child->parent_ = nullptr;
+    child->NoteLayoutChange();
     child->Changed();
   }
+}
+
+std::uint64_t Transform::layoutStamp() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t->layoutStamp_;
+}
+
+void Transform::NoteLayoutChange() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  t->layoutStamp_ = ++lastLayoutStamp_;
 }
 
 void Transform::Forget() {
@@ -135,6 +148,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
+  // Both the tree it leaves and the one it joins change.
+  NoteLayoutChange();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

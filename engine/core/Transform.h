@@ -78,12 +78,14 @@ class Transform : public Component {
   int GetSiblingIndex() const;
   void SetAsLastSibling();
 
-  // An interface layout reads the poses and the tree of the transforms it places, and marks them. It can
-  // skip its work while this count of changes to what it reads stays the same: moves of marked transforms,
-  // and every change of the tree, of an object's activity or of its components.
+  // An interface layout reads the poses and the tree of the transforms it places, and marks them. Each root
+  // keeps a stamp of the last change under it to what a layout reads: moves of marked transforms, and every
+  // change of the tree, of an object's activity or of its components. A layout can skip its work while its
+  // root's stamp stays, whatever changes under other roots (balls come and go every few frames). Stamps come
+  // from one sequence, so a transform that becomes a root never shows a stamp some layout already saw.
   void MarkLaidOut() { laidOut_ = true; }
-  static std::uint64_t LayoutChanges() { return layoutChanges_; }
-  static void NoteLayoutChange() { ++layoutChanges_; }
+  std::uint64_t layoutStamp() const;
+  void NoteLayoutChange();
 
   // Counts the moves this transform is told of: its own, and those above it while it keeps a world pose.
   // After reading rotation() (which keeps one here and above), an unchanged count means that neither this
@@ -95,7 +97,7 @@ class Transform : public Component {
   // each is kept until this transform or one above it moves. Stale caches of this and everything below.
   void Changed() {
     ++poseChanges_;
-    if (laidOut_) ++layoutChanges_;
+    if (laidOut_) NoteLayoutChange();
     if (cached_) Forget();
   }
   void Forget();
@@ -111,7 +113,8 @@ class Transform : public Component {
   mutable unsigned cached_ = 0;
   std::uint32_t poseChanges_ = 0;
   bool laidOut_ = false;
-  static inline std::uint64_t layoutChanges_ = 0;
+  std::uint64_t layoutStamp_ = 0;  // read at roots only
+  static inline std::uint64_t lastLayoutStamp_ = 0;
   mutable glm::mat4 world_{1.0f}, inverse_{1.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

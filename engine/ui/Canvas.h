@@ -41,10 +41,10 @@ class Canvas final : public Component {
   float scaleFactor();
   void SetScaleFactor(float f) { scaleFactor_ = f; }
 
-  // What the layout last laid this canvas out for: the count of layout changes after it, the screen and
-  // the scale factor. Absent before the first layout.
+  // What the layout last laid this canvas out for: its root transform's layout stamp after it, the screen
+  // and the scale factor. Absent before the first layout.
   struct LaidOut {
-    std::uint64_t changes;
+    std::uint64_t stamp;
     glm::vec2 screen;
     float scaleFactor;
     bool operator==(const LaidOut&) const = default;

@@ -181,15 +181,14 @@ bool WalkCanvases(Engine& engine, Visit& visit, OpenUnit& openUnit) {
 }  // namespace
 
 void LayoutCanvases(Engine& engine) {
-  // A canvas whose screen and scale stay and under which nothing the layout reads has changed since its
+  // A canvas whose screen and scale stay and under whose root nothing the layout reads has changed since its
   // last layout keeps it: this runs every frame, and most frames change nothing in the interface.
-  const std::uint64_t changes = Transform::LayoutChanges();
   std::vector<Canvas*> laidOut;
   for (Canvas* c : Registry<Canvas>::All(engine)) {
     if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
     c->transform().MarkLaidOut();
     PlaceRoot(*c);
-    const Canvas::LaidOut wanted{changes, ScreenSize(), c->scaleFactor()};
+    const Canvas::LaidOut wanted{c->transform().layoutStamp(), ScreenSize(), c->scaleFactor()};
     laidOut.push_back(c);
     if (c->laidOut == wanted) continue;
     RectTransform& rt = c->rectTransform();
@@ -197,9 +196,10 @@ void LayoutCanvases(Engine& engine) {
     rt.SetToScreen(toScreen);
     LayoutChildren(c->transform(), rt.size(), rt.pivot(), toScreen);
   }
-  // Placing the roots and laying out count as changes too; what counts from here on comes from elsewhere.
-  const std::uint64_t after = Transform::LayoutChanges();
-  for (Canvas* c : laidOut) c->laidOut = Canvas::LaidOut{after, ScreenSize(), c->scaleFactor()};
+  // Placing the roots and laying out are changes too, also under a root another canvas shares; what changes
+  // from here on comes from elsewhere.
+  for (Canvas* c : laidOut)
+    c->laidOut = Canvas::LaidOut{c->transform().layoutStamp(), ScreenSize(), c->scaleFactor()};
 }
 
 std::vector<DrawnGraphic> CollectGraphics(Engine& engine) {

@@ -22,7 +22,7 @@ glm::vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
   anchoredPosition_ = v;
-  Transform::NoteLayoutChange();
+  transform().NoteLayoutChange();
   if (laidOut_) {
     // Keep the Transform in step at once, so code reading it before the next layout sees the move.
     glm::vec3 local = transform().localPosition();
@@ -63,7 +63,7 @@ void RectTransform::Stretch() {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = axis == Axis::Horizontal ? 0 : 1;
   sizeDelta_[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize_[i];
-  Transform::NoteLayoutChange();
+  transform().NoteLayoutChange();
 }
 
 glm::vec4 RectTransform::rect() const {

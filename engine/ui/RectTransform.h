@@ -60,9 +60,9 @@ class RectTransform final : public Component {
 
  private:
   // Every change the layout reads is counted, so that it can tell when there is nothing to lay out.
-  static void Set(glm::vec2& field, glm::vec2 v) {
+  void Set(glm::vec2& field, glm::vec2 v) {
     field = v;
-    Transform::NoteLayoutChange();
+    transform().NoteLayoutChange();
   }
   glm::vec2 AnchorReference() const;  // where the anchors put the pivot, in the parent's space
   glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};

@@ -142,6 +142,74 @@ TEST_F(RectLayout, OffsetsAndSizeWithAnchorsAgree) {
   EXPECT_FLOAT_EQ(rt.size().x, 300.0f);
 }
 
+// Balls come and go under another root every few frames: the canvas is laid out again only for changes
+// under its own root, or of the screen. A probe's screen matrix, overwritten between layouts, shows whether
+// a layout ran.
+TEST_F(RectLayout, ACanvasIsLaidOutAgainOnlyWhenSomethingUnderItChanged) {
+  RectTransform& probe = Rect("probe", nullptr, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20});
+  RectTransform& panel = Rect("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform& hidden = Rect("hidden", &panel.transform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {5, 5});
+  hidden.gameObject().SetActive(false);
+  GameObject& board = GameObject::Create("board");
+  auto makeBall = [&]() -> GameObject& {
+    GameObject& ball = GameObject::Create("ball");
+    ball.transform().SetParent(&board.transform(), false);
+    ball.AddComponent<CanvasGroup>();
+    GameObject::Create("look").transform().SetParent(&ball.transform(), false);
+    return ball;
+  };
+  GameObject& stray = makeBall();
+  GameObject* ball = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool laidOutAgain;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, false},
+      {"a ball was made", [&] { ball = &makeBall(); }, false},
+      {"a ball moved",
+       [&] {
+         ball->transform().SetLocalPosition({1, 2, 3});
+       },
+       false},
+      {"a ball was destroyed", [&] { Destroy(*ball); }, false},
+      {"the board was switched off", [&] { board.SetActive(false); }, false},
+      {"a child was added",
+       [&] {
+         Rect("new", &panel.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+       },
+       true},
+      {"a child was switched on", [&] { hidden.gameObject().SetActive(true); }, true},
+      {"a child was moved",
+       [&] {
+         panel.SetAnchoredPosition({4, 4});
+       },
+       true},
+      {"a child's transform was moved",
+       [&] {
+         panel.transform().SetLocalPosition({7, 7, 0});
+       },
+       true},
+      {"a child was switched off", [&] { panel.gameObject().SetActive(false); }, true},
+      {"a child got a component", [&] { probe.gameObject().AddComponent<CanvasGroup>(); }, true},
+      {"a ball was put under the canvas", [&] { stray.transform().SetParent(&canvasObject->transform()); },
+       true},
+      {"it was taken out again", [&] { stray.transform().SetParent(&board.transform()); }, true},
+      {"a child was destroyed", [&] { Destroy(panel.gameObject()); }, true},
+      {"the screen changed", [] { Screen::SetSize(1440, 2560); }, true},
+  };
+  const glm::mat4 overwritten(0.0f);
+  for (const Case& c : cases) {
+    Canvas::ForceUpdateCanvases();
+    probe.SetToScreen(overwritten);
+    c.change();
+    StepFrames(1);  // destroyed objects go at the end of the frame
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(probe.toScreen() != overwritten, c.laidOutAgain) << c.what;
+  }
+}
+
 TEST(CanvasScaling, MatchBlendsWidthAndHeightLogarithmically) {
   CanvasScaler s;
   s.uiScaleMode = ScaleMode::ScaleWithScreenSize;
