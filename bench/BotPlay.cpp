@@ -202,10 +202,7 @@ void BM_BotPlay(benchmark::State& state) {
     balls += r.meanBalls;
     minBalls = std::min(minBalls, r.minBalls);
     maxBalls = std::max(maxBalls, r.maxBalls);
-    state.counters["game_awake"] = r.gameAwake;
-    state.counters["game_touching"] = r.gameTouching;
-    state.counters["raw_awake"] = r.rawAwake;
-    state.counters["raw_touching"] = r.rawTouching;
+    bench::CountBodies(state, r);
     state.counters["raw_spheres"] = static_cast<double>(r.rawSpheres);
   }
   const double gameSeconds = rounds * kRoundFrames * kFrame;

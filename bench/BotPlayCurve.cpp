@@ -114,10 +114,7 @@ void BM_BotPlayCurve(benchmark::State& state) {
     balls += r.meanBalls;
     lo = std::min(lo, r.minBalls);
     hi = std::max(hi, r.maxBalls);
-    state.counters["game_awake"] = r.gameAwake;
-    state.counters["game_touching"] = r.gameTouching;
-    state.counters["raw_awake"] = r.rawAwake;
-    state.counters["raw_touching"] = r.rawTouching;
+    bench::CountBodies(state, r);
     state.counters["ours_ms_per_s"] =
         std::chrono::duration<double, std::milli>(r.ours).count() / (kRoundFrames * bench::kFrame);
     state.counters["raw_ms_per_s"] =

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
@@ -165,6 +166,14 @@ struct Round {
 };
 
 inline constexpr int kSampleEvery = 50;
+
+// Each world's awake bodies and touching pairs in the last round, as the benchmark's counters.
+inline void CountBodies(benchmark::State& state, const Round& r) {
+  state.counters["game_awake"] = r.gameAwake;
+  state.counters["game_touching"] = r.gameTouching;
+  state.counters["raw_awake"] = r.rawAwake;
+  state.counters["raw_touching"] = r.rawTouching;
+}
 
 inline Round PlayRound(Game& game, int frames, bool gameFirst) {
   using Clock = std::chrono::steady_clock;
