@@ -36,6 +36,15 @@ class Registry {
       if (&r->gameObject().engine() == &engine && !r->IsDestroyPending()) out.push_back(r.get());
     return out;
   }
+  // Each live component of the given engine in turn, those destroyed this frame included, without building a
+  // list: for walks made every step, as a world search would still find what is destroyed this frame.
+  template <class Fn>
+  static void ForEach(const Engine& engine, Fn fn) {
+    auto& l = list();
+    std::erase_if(l, [](const Ref<T>& r) { return !r; });
+    for (auto& r : l)
+      if (&r->gameObject().engine() == &engine) fn(*r);
+  }
   static std::vector<T*> Active(const Engine& engine) {
     auto all = All(engine);
     std::erase_if(all, [](T* c) { return !c->isActiveAndEnabled(); });

@@ -7,10 +7,10 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/render/Projector.h"
+#include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BallManager.h"
-#include "game/board/BallRoster.h"
 #include "game/board/EffectController.h"
 #include "game/board/GameController.h"
 #include "game/board/NumManager.h"
@@ -127,7 +127,7 @@ bool Ball::inHand() const {
 }
 
 void Ball::Awake() {
-  BallRoster::Add(*this);
+  engine::Registry<Ball>::Add(*this);
 }
 
 void Ball::Update() {

@@ -2,15 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Registry.h"
 #include "game/board/Ball.h"
-#include "game/board/BallRoster.h"
 
 // The ball that calls for a merge effect stands at the very point it gives.
 const Ball* EffectController::BallAt(glm::vec3 pos) {
   const Ball* nearest = nullptr;
   float best = 1e-4f;
-  // The roster, not a walk of every object in the scene: a merge effect plays for every merge.
-  BallRoster::ForEach(engine::Engine::Current(), [&](const Ball& b) {
+  // The registry, not a walk of every object in the scene: a merge effect plays for every merge.
+  engine::Registry<Ball>::ForEach(engine::Engine::Current(), [&](const Ball& b) {
     if (!b.gameObject().activeInHierarchy()) return;
     const glm::vec3 d = b.transform().position() - pos;
     const float distance = glm::dot(d, d);

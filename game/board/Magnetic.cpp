@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Registry.h"
 #include "game/board/Ball.h"
-#include "game/board/BallRoster.h"
 #include "game/board/GameController.h"
 
 namespace {
@@ -21,7 +21,7 @@ void forEachBall(const Magnetic& m, Wants wants, Fn fn) {
   engine::Engine& engine = m.gameObject().engine();
   const engine::SphereOverlap search(engine, m.transform().position() + m.m_Position, m.m_Radius,
                                      m.m_MagneticLayers);
-  BallRoster::ForEach(engine, [&](Ball& ball) {
+  engine::Registry<Ball>::ForEach(engine, [&](Ball& ball) {
     if (!wants(ball)) return;
     engine::Rigidbody* body = ball.rigidbody();
     if (body && search.Reports(*body)) fn(ball, *body);
